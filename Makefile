@@ -1,0 +1,42 @@
+# Tilvaro: `make run` plays, `make test` runs the whole suite headless.
+# Both first install, with apt-get, whatever Debian packages are missing.
+
+BUILD    ?= build
+JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps build run test bench screenshots fuzz clean
+
+all: build
+
+deps:
+	@sh scripts/deps.sh
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
+
+run: build
+	@$(BUILD)/src/tilvaro
+
+test: build
+	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/clock_accuracy --seconds 60
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/clock_accuracy --seconds 60 --stall-ms 2000
+
+screenshots: build
+	QT_QPA_PLATFORM=offscreen $(BUILD)/tests/screenshots $(BUILD)/screenshots
+
+fuzz:
+	@sh scripts/deps.sh clang libclang-rt-dev
+	cmake -S . -B build-fuzz -DTILVARO_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-fuzz -j $(JOBS)
+	mkdir -p build-fuzz/corpus
+	build-fuzz/fuzz/rankfile_fuzz -max_total_time=$${FUZZ_SECONDS:-60} build-fuzz/corpus tests/data/rankfiles
+
+clean:
+	rm -rf $(BUILD) build-fuzz

@@ -1,0 +1,117 @@
+#include "platform/application.h"
+
+#include "platform/error.h"
+#include "platform/messagebox.h"
+
+#include <QFont>
+#include <QIcon>
+#include <QPalette>
+#include <QStyleFactory>
+
+#include <exception>
+
+static void initResources()
+{
+    Q_INIT_RESOURCE(tilvaro);
+}
+
+namespace {
+
+std::function<void()> &terminateHandler()
+{
+    static std::function<void()> current;
+    return current;
+}
+
+// Classic desktop colours, so that raised and lowered bevels show clearly.
+QPalette classicPalette()
+{
+    const QColor face(212, 208, 200);
+    QPalette p;
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Window, face);
+        p.setColor(group, QPalette::Button, face);
+        p.setColor(group, QPalette::Base, Qt::white);
+        p.setColor(group, QPalette::AlternateBase, face);
+        p.setColor(group, QPalette::Light, Qt::white);
+        p.setColor(group, QPalette::Midlight, QColor(236, 234, 230));
+        p.setColor(group, QPalette::Mid, QColor(160, 160, 160));
+        p.setColor(group, QPalette::Dark, QColor(128, 128, 128));
+        p.setColor(group, QPalette::Shadow, QColor(64, 64, 64));
+        p.setColor(group, QPalette::ToolTipBase, QColor(255, 255, 225));
+        p.setColor(group, QPalette::ToolTipText, Qt::black);
+        p.setColor(group, QPalette::Highlight, QColor(10, 36, 106));
+        p.setColor(group, QPalette::HighlightedText, Qt::white);
+        const QColor text = group == QPalette::Disabled ? QColor(128, 128, 128) : QColor(Qt::black);
+        p.setColor(group, QPalette::WindowText, text);
+        p.setColor(group, QPalette::Text, text);
+        p.setColor(group, QPalette::ButtonText, text);
+    }
+    return p;
+}
+
+} // namespace
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    initResources();
+    setApplicationName(title());
+    setApplicationDisplayName(title());
+    setWindowIcon(QIcon(QStringLiteral(":/tilvaro.png")));
+    installFontSubstitutes();
+    if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
+        setStyle(style);
+    setPalette(classicPalette());
+}
+
+QString Application::title()
+{
+    return QStringLiteral("Tilvaro");
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const AppError &error) {
+        showException(error.message());
+    } catch (const std::exception &error) {
+        showException(QString::fromLocal8Bit(error.what()));
+    }
+    return false;
+}
+
+void Application::showException(const QString &message)
+{
+    showErrorBox(title(), errorReportText(message));
+}
+
+void Application::terminate()
+{
+    if (terminateHandler())
+        terminateHandler()();
+    else
+        QCoreApplication::quit();
+}
+
+std::function<void()> Application::setTerminateHandler(std::function<void()> handler)
+{
+    return std::exchange(terminateHandler(), std::move(handler));
+}
+
+QString errorReportText(const QString &message)
+{
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+void installFontSubstitutes()
+{
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
+                               {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+                                QStringLiteral("M PLUS 1")});
+    QFont::insertSubstitutions(QStringLiteral("ＤＦＰPOP体"),
+                               {QStringLiteral("RocknRoll One"), QStringLiteral("M PLUS 1"),
+                                QStringLiteral("IPAPGothic")});
+}

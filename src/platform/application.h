@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QApplication>
+
+#include <functional>
+
+// The application object: its title, its look (fonts, colours, style), the end
+// of the program, and the general error report.
+class Application : public QApplication
+{
+    Q_OBJECT
+
+public:
+    Application(int &argc, char **argv);
+
+    static QString title();
+
+    // Every error that leaves an event handler ends that handler only: it is
+    // shown in the error report and the event loop goes on.
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    // The general error report: a box titled with the application title.
+    static void showException(const QString &message);
+
+    // Asks the program to end once the current event has been handled.
+    // Tests replace what it does through setTerminateHandler.
+    static void terminate();
+    static std::function<void()> setTerminateHandler(std::function<void()> handler);
+};
+
+// The error report's text: the message, with "." added when its last character
+// sorts after ".".
+QString errorReportText(const QString &message);
+
+// Maps the layout's font families to installed fonts with Japanese glyphs.
+void installFontSubstitutes();

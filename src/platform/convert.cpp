@@ -1,0 +1,12 @@
+#include "platform/convert.h"
+
+#include "platform/error.h"
+
+int StrToInt(QStringView text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (!ok)
+        throw AppError(QStringLiteral("'%1' は整数ではありません").arg(text));
+    return value;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+// The program's one error type: a failed conversion or file step. It ends the
+// running handler and carries the message the player sees; Application::notify()
+// is the only place that catches it.
+class AppError : public std::exception
+{
+public:
+    explicit AppError(QString message)
+        : message_(std::move(message)), utf8_(message_.toUtf8())
+    {
+    }
+
+    const QString &message() const noexcept { return message_; }
+    const char *what() const noexcept override { return utf8_.constData(); }
+
+private:
+    QString message_;
+    QByteArray utf8_;
+};

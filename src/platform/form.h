@@ -1,0 +1,20 @@
+#pragma once
+
+class QLabel;
+class QWidget;
+
+// Layout files give font sizes in points at 96 dots per inch, while the layouts
+// themselves are in pixels: every font a layout sets is turned into the pixel
+// height it has at 96 dpi, so text fits its controls on any screen.
+void setLayoutFontsInPixels(QWidget *form);
+
+// Narrows a label's font just enough for its text to fit the label's width.
+void condenseToFit(QLabel *label);
+
+// Shows a form that has an owner modally, and releases it once it has closed.
+template <class Form>
+void showModalAndRelease(Form *form)
+{
+    form->exec();
+    form->deleteLater();
+}

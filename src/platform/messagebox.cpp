@@ -1,0 +1,28 @@
+#include "platform/messagebox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+MessageBoxHandler &handler()
+{
+    static MessageBoxHandler current;
+    return current;
+}
+} // namespace
+
+void showErrorBox(const QString &title, const QString &text)
+{
+    if (handler()) {
+        handler()(title, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+MessageBoxHandler setMessageBoxHandler(MessageBoxHandler next)
+{
+    return std::exchange(handler(), std::move(next));
+}

@@ -1,0 +1,48 @@
+// Renders every window of the program to PNG files, offscreen: `make screenshots`.
+
+#include "main.h"
+#include "platform/application.h"
+#include "platform/panel.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QPainter>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+bool save(QWidget *w, const QString &folder, const QString &name)
+{
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    const bool ok = w->grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    QDir().mkpath(folder);
+
+    TForm1 form;
+    Form1 = &form;
+    form.show();
+    QTest::qWait(50);
+    bool ok = save(&form, folder, QStringLiteral("main-start"));
+
+    for (Panel *cell : {form.P43, form.P42, form.P32, form.P31})
+        QTest::mouseClick(cell, Qt::LeftButton);
+    ok &= save(&form, folder, QStringLiteral("main-moved"));
+
+    form.PopupMenu1->popup(form.mapToGlobal(QPoint(40, 80)));
+    QTest::qWait(50);
+    ok &= save(form.PopupMenu1, folder, QStringLiteral("main-menu"));
+    form.PopupMenu1->hide();
+
+    Form1 = nullptr;
+    return ok ? 0 : 1;
+}

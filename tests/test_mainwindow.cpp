@@ -1,0 +1,260 @@
+// The main window: its controls, menu, board clicks, fonts, and the error report.
+
+#include "main.h"
+#include "platform/application.h"
+#include "platform/error.h"
+#include "platform/messagebox.h"
+#include "platform/panel.h"
+#include "platform/ticktimer.h"
+#include "testmain.h"
+
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+QStringList captions(const TForm1 &form)
+{
+    QStringList out;
+    for (int i = 8; i <= 23; ++i)
+        out << form.cellAt(i)->text();
+    return out;
+}
+
+QStringList visibleCells(const TForm1 &form)
+{
+    QStringList out;
+    for (int i = 8; i <= 23; ++i)
+        if (form.cellAt(i)->isVisibleTo(const_cast<TForm1 *>(&form)))
+            out << form.cellAt(i)->objectName();
+    return out;
+}
+
+const QStringList SolvedCaptions = {"1", "2", "3", "4", "5", "6", "7", "8",
+                                    "9", "10", "11", "12", "13", "14", "15", ""};
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    struct Seams
+    {
+        QStringList boxes;
+        int terminations = 0;
+        MessageBoxHandler oldBox;
+        std::function<void()> oldTerminate;
+    } seams;
+
+private slots:
+    void init()
+    {
+        seams.boxes.clear();
+        seams.terminations = 0;
+        seams.oldBox = setMessageBoxHandler([this](const QString &title, const QString &text) {
+            seams.boxes << title + QLatin1Char('|') + text;
+        });
+        seams.oldTerminate = Application::setTerminateHandler([this] { ++seams.terminations; });
+    }
+
+    void cleanup()
+    {
+        setMessageBoxHandler(seams.oldBox);
+        Application::setTerminateHandler(seams.oldTerminate);
+    }
+
+    void startLooksAsDesigned()
+    {
+        TForm1 form;
+        QCOMPARE(form.size(), QSize(244, 279));
+        QCOMPARE(form.minimumSize(), QSize(244, 279));
+        QCOMPARE(form.maximumSize(), QSize(244, 279));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Tilvaro"));
+
+        QStringList names;
+        for (QObject *c : form.Components())
+            names << c->objectName();
+        QCOMPARE(names, (QStringList{"PanelTop", "Label1", "Label2", "Button1", "Button2", "Button3",
+                                     "Button4", "PanelBottom", "P11", "P12", "P13", "P14", "P21", "P22",
+                                     "P23", "P24", "P31", "P32", "P33", "P34", "P41", "P42", "P43", "P44",
+                                     "Timer1", "PopupMenu1", "N1", "N101", "Information1", "N2", "Exit1"}));
+
+        QCOMPARE(form.Label1->text(), QStringLiteral("Time"));
+        QCOMPARE(form.Label2->text(), QStringLiteral("0:00:00:0"));
+        QCOMPARE(form.Label2->geometry(), QRect(46, 10, 67, 16));
+        for (QLabel *label : {form.Label1, form.Label2})
+            QVERIFY(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width());
+        QCOMPARE(form.Button1->text(), QStringLiteral("Start"));
+        QCOMPARE(form.Button2->text(), QStringLiteral("Exit"));
+        QCOMPARE(form.Button2->palette().color(QPalette::ButtonText), QColor(Qt::red));
+        QCOMPARE(form.Button3->geometry(), QRect(120, 1, 40, 17));
+        QCOMPARE(form.Button4->geometry(), QRect(120, 17, 40, 17));
+        QCOMPARE(form.PanelBottom->geometry(), QRect(0, 36, 244, 243));
+        QCOMPARE(form.P23->geometry(), QRect(122, 62, 60, 60));
+        QCOMPARE(form.P44->geometry(), QRect(182, 182, 60, 60));
+        QVERIFY(!form.Timer1->isEnabled());
+
+        QCOMPARE(captions(form), SolvedCaptions);
+        QCOMPARE(visibleCells(form).size(), 15);
+        QVERIFY(!form.P44->isVisibleTo(&form));
+        for (int i = 8; i <= 23; ++i)
+            QVERIFY(form.cellAt(i)->isEnabled());
+        QCOMPARE(form.P14->palette().color(QPalette::Window), QColor(0, 255, 0));
+        QCOMPARE(form.P21->palette().color(QPalette::Window), QColor(255, 255, 0));
+        QCOMPARE(form.P34->palette().color(QPalette::Window), QColor(0, 255, 255));
+        QCOMPARE(form.P43->palette().color(QPalette::Window), QColor(255, 0, 255));
+    }
+
+    void contextMenuHasFiveItemsInOrder()
+    {
+        TForm1 form;
+        QStringList items;
+        for (QAction *a : form.PopupMenu1->actions())
+            items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(items, (QStringList{"スタート", "Top10を表示", "Information", "-", "終了"}));
+        QCOMPARE(form.PopupMenu1->actions().at(3), form.N2);
+    }
+
+    void rightClickAnywhereOpensTheMenu()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.P32->setEnabled(false);
+        const QList<QWidget *> targets = {form.P11, form.P32, form.Button1, form.Button2, form.Label1,
+                                          form.Label2, form.PanelTop, form.PanelBottom, &form};
+        for (QWidget *target : targets) {
+            const QPoint at = target->rect().center();
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+            QApplication::sendEvent(target, &event);
+            QVERIFY2(form.PopupMenu1->isVisible(), qPrintable(target->objectName()));
+            form.PopupMenu1->hide();
+        }
+    }
+
+    void slidesUnderTheMouse()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        QTest::mouseClick(form.P43, Qt::LeftButton);
+        QCOMPARE(form.P44->text(), QStringLiteral("15"));
+        QCOMPARE(form.P43->text(), QString());
+        QVERIFY(form.P44->isVisible());
+        QVERIFY(!form.P43->isVisible());
+        QCOMPARE(form.P44->palette().color(QPalette::Window), QColor(255, 0, 255));
+
+        QTest::mouseClick(form.P44, Qt::LeftButton);
+        QCOMPARE(captions(form), SolvedCaptions);
+        QVERIFY(!form.P44->isVisible());
+        QVERIFY(form.P43->isVisible());
+
+        // A tile in neither the gap's row nor its column: nothing at all changes.
+        const QStringList shown = visibleCells(form);
+        QTest::mouseClick(form.P11, Qt::LeftButton);
+        QTest::mouseClick(form.P22, Qt::LeftButton);
+        QCOMPARE(captions(form), SolvedCaptions);
+        QCOMPARE(visibleCells(form), shown);
+
+        // A right button or a press that leaves the cell is no click.
+        QTest::mouseClick(form.P43, Qt::RightButton);
+        QCOMPARE(captions(form), SolvedCaptions);
+        QTest::mousePress(form.P43, Qt::LeftButton);
+        QTest::mouseRelease(form.P43, Qt::LeftButton, {}, QPoint(-5, -5));
+        QCOMPARE(captions(form), SolvedCaptions);
+
+        // A disabled cell takes no clicks.
+        form.P43->setEnabled(false);
+        QTest::mouseClick(form.P43, Qt::LeftButton);
+        QCOMPARE(captions(form), SolvedCaptions);
+    }
+
+    void rankFileNameIsBesideTheExecutable()
+    {
+        const QString before = QDir::currentPath();
+        QTemporaryDir elsewhere;
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        TForm1 form;
+        QDir::setCurrent(before);
+        QCOMPARE(RankFileName, QCoreApplication::applicationDirPath() + QStringLiteral("/tilrnk"));
+    }
+
+    void exitEndsTheProgramAndWritesNothing()
+    {
+        TForm1 form;
+        form.show();
+        QTest::mouseClick(form.Button2, Qt::LeftButton);
+        form.Exit1->trigger();
+        QCOMPARE(seams.terminations, 2);
+        QVERIFY(!QFileInfo::exists(RankFileName));
+    }
+
+    void keyboardStartsOnStartAndTabsThroughTheButtons()
+    {
+        TForm1 form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(QApplication::focusWidget(), form.Button1);
+
+        QSignalSpy start(form.Button1, &QPushButton::clicked);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(start.size(), 1);
+
+        QList<QWidget *> order;
+        for (int i = 0; i < 4; ++i) {
+            order << QApplication::focusWidget();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(order, (QList<QWidget *>{form.Button1, form.Button2, form.Button3, form.Button4}));
+        QCOMPARE(QApplication::focusWidget(), form.Button1);
+    }
+
+    void fontsMapToJapaneseFonts()
+    {
+        TForm1 form;
+        // Every Japanese character that the program's texts use must draw.
+        const QString japanese = QStringLiteral("スタート表示終了時刻間経過しましたこのソフトは対応"
+                                                "ていませんプログラム！");
+        for (QWidget *w : QList<QWidget *>{&form, form.Label1, form.PopupMenu1}) {
+            const QFontMetrics metrics(w->font());
+            for (QChar c : japanese)
+                QVERIFY2(metrics.inFont(c), qPrintable(QFontInfo(w->font()).family() + QLatin1Char(' ') + c));
+        }
+        QCOMPARE(QFontInfo(form.font()).family(), QStringLiteral("IPAPGothic"));
+        QVERIFY(QStringList({"RocknRoll One", "M PLUS 1"}).contains(QFontInfo(form.P11->font()).family()));
+        QVERIFY(QFontMetrics(form.P11->font()).inFont(QChar(0x30B9)));
+
+        QCOMPARE(form.font().pixelSize(), 12);
+        QCOMPARE(form.Label2->font().pixelSize(), 16);
+        QVERIFY(form.Label2->font().bold());
+        QCOMPARE(form.P11->font().pixelSize(), 37);
+        QVERIFY(form.P11->font().bold());
+        QCOMPARE(form.PopupMenu1->font().pixelSize(), 12);
+    }
+
+    void errorsInHandlersAreReportedAndTheLoopGoesOn()
+    {
+        TForm1 form;
+        int runs = 0;
+        connect(form.Button3, &QPushButton::clicked, &form, [&runs] {
+            ++runs;
+            throw AppError(QStringLiteral("'x' は時刻ではありません"));
+        });
+        connect(form.Button4, &QPushButton::clicked, &form, [] { throw std::runtime_error("Disk full."); });
+
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        QTest::mouseClick(form.Button4, Qt::LeftButton);
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        QCOMPARE(runs, 2);
+        QCOMPARE(seams.boxes, (QStringList{"Tilvaro|'x' は時刻ではありません.", "Tilvaro|Disk full.",
+                                           "Tilvaro|'x' は時刻ではありません."}));
+    }
+};
+
+TILVARO_TEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"
