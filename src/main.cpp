@@ -4,11 +4,16 @@
 #include "platform/convert.h"
 #include "platform/error.h"
 #include "platform/form.h"
+#include "platform/messagebox.h"
 #include "platform/panel.h"
 #include "platform/ticktimer.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
 
 TForm1 *Form1 = nullptr;
 bool SaveRanking = false;
@@ -21,6 +26,19 @@ constexpr int LastCell = 23;
 int boardIndex(int row, int column)
 {
     return 4 * (row - 1) + (column - 1);
+}
+
+// The program's one pseudo-random generator.
+std::mt19937 &randomGenerator()
+{
+    static std::mt19937 generator;
+    return generator;
+}
+
+std::mt19937::result_type seedFromTimeOfDay()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return std::mt19937::result_type(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
 }
 } // namespace
 
@@ -87,6 +105,86 @@ QColor cellColour(CellColour colour)
     case CellColour::ButtonFace: break;
     }
     return QApplication::palette().color(QPalette::Button);
+}
+
+Board dealTiles(const std::function<int(int)> &random)
+{
+    Board board;
+    for (int position = 0; position < 15; ++position) {
+        for (;;) {
+            const QString tile = QString::number(random(15) + 1);
+            if (std::find(board.begin(), board.begin() + 15, tile) == board.begin() + 15) {
+                board[position] = tile;
+                break;
+            }
+        }
+    }
+    if (!isSolvableOrder(board)) {
+        const auto one = std::find(board.begin(), board.end(), QStringLiteral("1"));
+        const auto two = std::find(board.begin(), board.end(), QStringLiteral("2"));
+        std::iter_swap(one, two);
+    }
+    return board;
+}
+
+bool isSolvableOrder(const Board &board)
+{
+    // Parity by counting inversions among the fifteen tiles.
+    int inversions = 0;
+    for (int i = 0; i < 15; ++i)
+        for (int j = i + 1; j < 15; ++j)
+            if (board[i].toInt() > board[j].toInt())
+                ++inversions;
+    return board[15].isEmpty() && inversions % 2 == 0;
+}
+
+bool isSolvedOrder(const Board &board)
+{
+    for (int i = 0; i < 15; ++i)
+        if (board[i] != QString::number(i + 1))
+            return false;
+    return true;
+}
+
+std::optional<QString> nextClockText(QStringView clock)
+{
+    int hours = StrToInt(clock.mid(0, 1));
+    int minutes = StrToInt(clock.mid(2, 2));
+    int seconds = StrToInt(clock.mid(5, 2));
+    int tenths = StrToInt(clock.mid(8, 1)) + 1;
+    if (tenths == 10) {
+        tenths = 0;
+        ++seconds;
+    }
+    if (seconds == 60) {
+        seconds = 0;
+        ++minutes;
+    }
+    if (minutes == 60) {
+        minutes = 0;
+        ++hours;
+    }
+    if (hours > 9)
+        return std::nullopt;
+    return QStringLiteral("%1:%2:%3:%4")
+        .arg(hours)
+        .arg(minutes, 2, 10, QLatin1Char('0'))
+        .arg(seconds, 2, 10, QLatin1Char('0'))
+        .arg(tenths);
+}
+
+FinishTime finishTimeOf(QStringView clock)
+{
+    return {clock.mid(0, 7).toString(), clock.mid(8, 1).toString()};
+}
+
+QString tenHourLimitText()
+{
+    return QStringList{QStringLiteral("10時間経過しました！"), QString(),
+                       QStringLiteral("このソフトは経過時間が"),
+                       QStringLiteral("10時間以上には対応していません"), QString(),
+                       QStringLiteral("プログラムを終了します")}
+        .join(QLatin1Char('\r'));
 }
 
 QString rankFileNameFor(const QString &executableFolder)
@@ -174,8 +272,23 @@ void TForm1::FormCreate()
     RankFileName = rankFileNameFor(QCoreApplication::applicationDirPath());
 }
 
+// Start: a new deal and the clock from zero, whatever state the game is in.
 void TForm1::Button1Click()
 {
+    std::mt19937 &generator = randomGenerator();
+    generator.seed(seedFromTimeOfDay());
+    Label2->setText(QStringLiteral("0:00:00:0"));
+    for (int i = FirstCell; i <= LastCell; ++i) {
+        cellAt(i)->clear();
+        cellAt(i)->setEnabled(true);
+    }
+    const Board dealt = dealTiles([&generator](int n) {
+        return std::uniform_int_distribution<int>(0, n - 1)(generator);
+    });
+    for (int i = FirstCell; i <= LastCell; ++i)
+        cellAt(i)->setText(dealt[i - FirstCell]);
+    ColorSet();
+    Timer1->setEnabled(true);
 }
 
 void TForm1::Button2Click()
@@ -215,12 +328,30 @@ void TForm1::ColorSet()
     }
 }
 
+// One tick of the clock. The clock counts ticks; Timer1 delivers one for every
+// tenth of a second that really passed.
 void TForm1::Timer1Timer()
 {
+    if (const std::optional<QString> next = nextClockText(Label2->text())) {
+        Label2->setText(*next);
+        return;
+    }
+    Timer1->setEnabled(false);
+    showErrorBox(QStringLiteral("エラー"), tenHourLimitText());
+    Application::terminate();
 }
 
+// A solved board ends the running game: the clock stops and the board freezes.
+// Before the first Start the board is only a warm-up, and solving it ends nothing.
 void TForm1::FinshSearch()
 {
+    if (!Timer1->isEnabled() || !isSolvedOrder(readBoard()))
+        return;
+    Timer1->setEnabled(false);
+    for (int i = FirstCell; i <= LastCell; ++i)
+        cellAt(i)->setEnabled(false);
+    const FinishTime finish = finishTimeOf(Label2->text());
+    Q_UNUSED(finish)
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent *event)

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class Panel;
@@ -38,6 +39,36 @@ struct CellLook
 std::optional<CellLook> cellLook(const QString &caption);
 
 QColor cellColour(CellColour colour);
+
+// A deal: the tiles "1" to "15" in P11 to P43, each position taking the first
+// drawn number that no earlier position holds; `random(n)` draws uniformly from
+// 0 to n - 1. Half of all orders cannot be solved by sliding; such an order is
+// mended by swapping the places of tiles "1" and "2", so that every solvable
+// order is equally likely and no other is dealt.
+Board dealTiles(const std::function<int(int)> &random);
+
+// Whether sliding can bring this board, gap in P44, into the solved order:
+// exactly when the tiles form an even permutation of it.
+bool isSolvableOrder(const Board &board);
+
+// Whether P11 to P43 read "1" to "15", compared as text; P44 is not read.
+bool isSolvedOrder(const Board &board);
+
+// The clock text one tenth of a second later, H:MM:SS:T; nothing when that
+// would reach ten hours.
+std::optional<QString> nextClockText(QStringView clock);
+
+// The finish time cut from the clock text: H:MM:SS and the tenths digit.
+struct FinishTime
+{
+    QString timePart;
+    QString tenthsPart;
+    bool operator==(const FinishTime &) const = default;
+};
+FinishTime finishTimeOf(QStringView clock);
+
+// The message shown when the clock reaches ten hours.
+QString tenHourLimitText();
 
 // The ranking file's path for an executable in this folder.
 QString rankFileNameFor(const QString &executableFolder);

@@ -5,6 +5,8 @@
 #include "platform/error.h"
 #include "testmain.h"
 
+#include <random>
+
 namespace {
 // "1 2 3 4 / 5 6 7 8 / ..." with "_" for the gap.
 Board board(const QString &text)
@@ -116,6 +118,145 @@ private slots:
         } catch (const AppError &error) {
             QVERIFY2(error.message().contains(QLatin1String("'x7'")), qPrintable(error.message()));
         }
+    }
+
+    void clockTick_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after"); // empty: the ten-hour limit
+
+        QTest::newRow("tenth") << "0:00:00:0" << "0:00:00:1";
+        QTest::newRow("second") << "0:00:00:9" << "0:00:01:0";
+        QTest::newRow("ten seconds") << "0:00:09:9" << "0:00:10:0";
+        QTest::newRow("minute") << "0:00:59:9" << "0:01:00:0";
+        QTest::newRow("ten minutes") << "0:09:59:9" << "0:10:00:0";
+        QTest::newRow("hour") << "0:59:59:9" << "1:00:00:0";
+        QTest::newRow("mid-hour") << "3:27:45:6" << "3:27:45:7";
+        QTest::newRow("last shown") << "9:59:59:8" << "9:59:59:9";
+        QTest::newRow("ten hours") << "9:59:59:9" << "";
+    }
+
+    void clockTick()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        const std::optional<QString> next = nextClockText(before);
+        if (after.isEmpty()) {
+            QVERIFY(!next);
+            return;
+        }
+        QVERIFY(next);
+        QCOMPARE(*next, after);
+    }
+
+    void finishTime_data()
+    {
+        QTest::addColumn<QString>("clock");
+        QTest::addColumn<QString>("timePart");
+        QTest::addColumn<QString>("tenthsPart");
+        QTest::newRow("zero") << "0:00:00:0" << "0:00:00" << "0";
+        QTest::newRow("typical") << "0:01:23:4" << "0:01:23" << "4";
+        QTest::newRow("last") << "9:59:59:9" << "9:59:59" << "9";
+    }
+
+    void finishTime()
+    {
+        QFETCH(QString, clock);
+        QFETCH(QString, timePart);
+        QFETCH(QString, tenthsPart);
+        QCOMPARE(finishTimeOf(clock), (FinishTime{timePart, tenthsPart}));
+    }
+
+    void solvedOrder_data()
+    {
+        QTest::addColumn<QString>("board");
+        QTest::addColumn<bool>("solved");
+        QTest::newRow("solved") << Solved << true;
+        QTest::newRow("P44 is not read") << "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 15 x" << true;
+        QTest::newRow("15 and the gap swapped") << "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 _ 15" << false;
+        QTest::newRow("two tiles swapped") << "2 1 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 15 _" << false;
+        QTest::newRow("text, not number") << "01 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 15 _" << false;
+    }
+
+    void solvedOrder()
+    {
+        QFETCH(QString, board);
+        QFETCH(bool, solved);
+        QCOMPARE(isSolvedOrder(::board(board)), solved);
+    }
+
+    // Scripted draws show the rejection: a number already dealt is drawn again.
+    void dealDrawsUntilANewNumber()
+    {
+        const QList<int> draws = {4, 4, 4, 0, 0, 1, 2, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 1};
+        qsizetype next = 0;
+        int calls = 0;
+        const Board dealt = dealTiles([&](int n) {
+            ++calls;
+            [&] { QCOMPARE(n, 15); }();
+            return draws.at(next++);
+        });
+        QCOMPARE(calls, 19);
+        QCOMPARE(dealt, board("5 1 2 3 / 4 6 7 8 / 9 10 11 12 / 13 14 15 _"));
+    }
+
+    // An order that sliding cannot solve is mended by swapping tiles 1 and 2.
+    void dealMendsAnUnsolvableOrder()
+    {
+        const QList<int> draws = {1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+        qsizetype next = 0;
+        const Board dealt = dealTiles([&](int) { return draws.at(next++); });
+        QCOMPARE(dealt, board(Solved));
+
+        const QList<int> odd = {14, 13, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+        next = 0;
+        QCOMPARE(dealTiles([&](int) { return odd.at(next++); }),
+                 board("15 14 2 1 / 3 4 5 6 / 7 8 9 10 / 11 12 13 _"));
+    }
+
+    // Many deals: every board holds each tile once and is solvable, and every
+    // tile lands on every position about equally often.
+    void dealsAreSolvableAndEvenlySpread()
+    {
+        std::mt19937 generator(20261215);
+        const auto random = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(generator); };
+        constexpr int Deals = 30000;
+        std::array<std::array<int, 15>, 15> counts{}; // [tile - 1][position]
+        int unsolvable = 0;
+        for (int d = 0; d < Deals; ++d) {
+            const Board dealt = dealTiles(random);
+            QStringList tiles(dealt.begin(), dealt.begin() + 15);
+            tiles.sort();
+            QCOMPARE(tiles, (QStringList{"1", "10", "11", "12", "13", "14", "15", "2", "3", "4", "5", "6", "7", "8", "9"}));
+            QVERIFY(dealt[15].isEmpty());
+            if (!isSolvableOrder(dealt))
+                ++unsolvable;
+            for (int p = 0; p < 15; ++p)
+                ++counts[dealt[p].toInt() - 1][p];
+        }
+        QCOMPARE(unsolvable, 0);
+        // Expected 2000 per cell, standard deviation about 43: allow six of them.
+        for (int t = 0; t < 15; ++t)
+            for (int p = 0; p < 15; ++p)
+                QVERIFY2(qAbs(counts[t][p] - Deals / 15) < 260,
+                         qPrintable(QStringLiteral("tile %1 at %2: %3").arg(t + 1).arg(p + 1).arg(counts[t][p])));
+    }
+
+    void solvability_data()
+    {
+        QTest::addColumn<QString>("board");
+        QTest::addColumn<bool>("solvable");
+        QTest::newRow("solved") << Solved << true;
+        QTest::newRow("14 and 15 swapped") << "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 15 14 _" << false;
+        QTest::newRow("three-cycle") << "2 3 1 4 / 5 6 7 8 / 9 10 11 12 / 13 14 15 _" << true;
+        QTest::newRow("reversed") << "15 14 13 12 / 11 10 9 8 / 7 6 5 4 / 3 2 1 _" << false;
+    }
+
+    void solvability()
+    {
+        QFETCH(QString, board);
+        QFETCH(bool, solvable);
+        QCOMPARE(isSolvableOrder(::board(board)), solvable);
     }
 
     void errorReportText_data()

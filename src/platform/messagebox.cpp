@@ -18,7 +18,7 @@ void showErrorBox(const QString &title, const QString &text)
         return;
     }
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+                    nullptr); // centred on the screen
     box.exec();
 }
 

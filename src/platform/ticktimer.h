@@ -41,7 +41,7 @@ private:
     void waitForNextTick();
 
     Clock clock_;
-    QTimer wake_;
+    QTimer wake_{this};
     std::chrono::milliseconds interval_{100};
     std::chrono::nanoseconds start_{0};
     long long delivered_ = 0;

@@ -1,0 +1,210 @@
+// A game in the main window: Start, the clock, the finish.
+
+#include "main.h"
+#include "platform/application.h"
+#include "platform/messagebox.h"
+#include "platform/panel.h"
+#include "platform/ticktimer.h"
+#include "testmain.h"
+
+#include <QDialog>
+#include <QFileInfo>
+
+namespace {
+QStringList captions(const TForm1 &form)
+{
+    QStringList out;
+    for (int i = 8; i <= 23; ++i)
+        out << form.cellAt(i)->text();
+    return out;
+}
+
+// Lays out a board by hand: "1 2 3 4 / ... / 13 14 _ 15", "_" for the gap.
+void setBoard(TForm1 &form, const QString &text)
+{
+    const QStringList cells = QString(text).remove(QLatin1Char('/')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int i = 8; i <= 23; ++i)
+        form.cellAt(i)->setText(cells.at(i - 8) == QLatin1String("_") ? QString() : cells.at(i - 8));
+    form.ColorSet();
+}
+
+int enabledCells(const TForm1 &form)
+{
+    int n = 0;
+    for (int i = 8; i <= 23; ++i)
+        n += form.cellAt(i)->isEnabled();
+    return n;
+}
+
+const QStringList Solved = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", ""};
+const char *OneMoveLeft = "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 _ 15";
+} // namespace
+
+class TestGame : public QObject
+{
+    Q_OBJECT
+
+    struct Box
+    {
+        QString title, text, clockWhileShown;
+        bool timerWhileShown = true;
+    };
+    QList<Box> boxes;
+    int terminations = 0;
+    TForm1 *current = nullptr;
+
+private slots:
+    void init()
+    {
+        boxes.clear();
+        terminations = 0;
+        setMessageBoxHandler([this](const QString &title, const QString &text) {
+            boxes << Box{title, text, current ? current->Label2->text() : QString(),
+                         current && current->Timer1->isEnabled()};
+        });
+        Application::setTerminateHandler([this] { ++terminations; });
+    }
+
+    void cleanup()
+    {
+        setMessageBoxHandler({});
+        Application::setTerminateHandler({});
+        current = nullptr;
+    }
+
+    void startDealsANewGame()
+    {
+        TForm1 form;
+        form.show();
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+
+        QStringList tiles = captions(form).mid(0, 15);
+        QVERIFY(captions(form).at(15).isEmpty());
+        for (int i = 8; i <= 22; ++i) {
+            Panel *cell = form.cellAt(i);
+            QVERIFY(cell->isVisible());
+            QCOMPARE(cell->palette().color(QPalette::Window),
+                     cellColour(cellLook(cell->text())->colour));
+        }
+        std::sort(tiles.begin(), tiles.end(), [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+        QCOMPARE(tiles, Solved.mid(0, 15));
+        QVERIFY(!form.P44->isVisible());
+        QCOMPARE(enabledCells(form), 16);
+        QCOMPARE(form.Label2->text(), QStringLiteral("0:00:00:0"));
+        QVERIFY(form.Timer1->isEnabled());
+
+        // The menu's "スタート" is the same command.
+        form.Label2->setText(QStringLiteral("0:00:05:0"));
+        form.N1->trigger();
+        QCOMPARE(form.Label2->text(), QStringLiteral("0:00:00:0"));
+    }
+
+    void startDuringAGameStartsAgainFromZero()
+    {
+        TForm1 form;
+        form.Button1Click();
+        form.Label2->setText(QStringLiteral("0:03:12:7"));
+        setBoard(form, OneMoveLeft);
+        form.Button1Click();
+        QCOMPARE(form.Label2->text(), QStringLiteral("0:00:00:0"));
+        QVERIFY(form.Timer1->isEnabled());
+        QVERIFY(captions(form).at(15).isEmpty());
+        form.Timer1Timer();
+        QCOMPARE(form.Label2->text(), QStringLiteral("0:00:00:1"));
+    }
+
+    void solvingTheBoardEndsTheGame()
+    {
+        TForm1 form;
+        form.show();
+        form.Button1Click();
+        setBoard(form, "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 _ 14 15");
+        form.Label2->setText(QStringLiteral("0:01:23:4"));
+
+        // A move that leaves the board unsolved changes nothing else.
+        QTest::mouseClick(form.P41, Qt::LeftButton);
+        QCOMPARE(captions(form).mid(12), (QStringList{"", "13", "14", "15"}));
+        QVERIFY(form.Timer1->isEnabled());
+        QCOMPARE(enabledCells(form), 16);
+
+        QTest::mouseClick(form.P44, Qt::LeftButton);
+        QCOMPARE(captions(form).mid(12), (QStringList{"13", "14", "15", ""}));
+        QVERIFY(!form.Timer1->isEnabled());
+        QCOMPARE(enabledCells(form), 0);
+        QCOMPARE(form.Label2->text(), QStringLiteral("0:01:23:4"));
+
+        // The frozen board takes no clicks.
+        QTest::mouseClick(form.P43, Qt::LeftButton);
+        QCOMPARE(captions(form), Solved);
+
+        // Start plays again.
+        form.Button1Click();
+        QCOMPARE(enabledCells(form), 16);
+        QVERIFY(form.Timer1->isEnabled());
+        QCOMPARE(form.Label2->text(), QStringLiteral("0:00:00:0"));
+        setBoard(form, OneMoveLeft);
+        QTest::mouseClick(form.P44, Qt::LeftButton);
+        QCOMPARE(captions(form), Solved);
+        QVERIFY(!form.Timer1->isEnabled());
+    }
+
+    // Before the first Start the board is a warm-up: solving it ends nothing.
+    void warmUpBoardEndsNothing()
+    {
+        TForm1 form;
+        form.show();
+        QTest::mouseClick(form.P43, Qt::LeftButton);
+        QTest::mouseClick(form.P44, Qt::LeftButton);
+        QCOMPARE(captions(form), Solved);
+        QCOMPARE(enabledCells(form), 16);
+        QVERIFY(!form.Timer1->isEnabled());
+        QCOMPARE(form.Label2->text(), QStringLiteral("0:00:00:0"));
+        QVERIFY(boxes.isEmpty());
+    }
+
+    void tenHoursEndTheProgram()
+    {
+        TForm1 form;
+        current = &form;
+        form.Button1Click();
+        form.Label2->setText(QStringLiteral("9:59:59:8"));
+        form.Timer1Timer();
+        QCOMPARE(form.Label2->text(), QStringLiteral("9:59:59:9"));
+        QVERIFY(boxes.isEmpty());
+
+        form.Timer1Timer();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].title, QStringLiteral("エラー"));
+        QCOMPARE(boxes[0].text, QStringLiteral("10時間経過しました！\r\rこのソフトは経過時間が\r"
+                                               "10時間以上には対応していません\r\rプログラムを終了します"));
+        QCOMPARE(boxes[0].clockWhileShown, QStringLiteral("9:59:59:9"));
+        QVERIFY(!boxes[0].timerWhileShown);
+        QCOMPARE(terminations, 1);
+        QVERIFY(!form.Timer1->isEnabled());
+        QVERIFY(!QFileInfo::exists(RankFileName));
+    }
+
+    // A running clock goes on counting while a modal dialog runs its own loop.
+    void clockCountsWhileAModalDialogIsOpen()
+    {
+        TForm1 form;
+        form.show();
+        form.Button1Click();
+        const QStringList board = captions(form);
+
+        QDialog dialog(&form);
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &dialog, [&] {
+            if (form.Label2->text() >= QLatin1String("0:00:00:3"))
+                dialog.accept();
+        });
+        poll.start(10);
+        QTimer::singleShot(10000, &dialog, &QDialog::reject); // a safety net only
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QVERIFY(form.Timer1->isEnabled());
+        QCOMPARE(captions(form), board);
+    }
+};
+
+TILVARO_TEST_MAIN(TestGame)
+#include "test_game.moc"
