@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 // Without a display the toolkit would abort with a core dump; say what is missing instead.
 static bool displayAvailable()
@@ -15,7 +16,10 @@ static bool displayAvailable()
         const char *value = std::getenv(name);
         return value && *value;
     };
-    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+    const char *platform = std::getenv("QT_QPA_PLATFORM");
+    const bool needsServer = !platform || !*platform || std::strncmp(platform, "xcb", 3) == 0
+                          || std::strncmp(platform, "wayland", 7) == 0;
+    return !needsServer || set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
 int main(int argc, char **argv)
