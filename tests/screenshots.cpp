@@ -38,6 +38,17 @@ int main(int argc, char **argv)
         QTest::mouseClick(cell, Qt::LeftButton);
     ok &= save(&form, folder, QStringLiteral("main-moved"));
 
+    // A game a few seconds in, then its last move: the clock stops, the board freezes.
+    form.Button1Click();
+    QTest::qWait(1300);
+    ok &= save(&form, folder, QStringLiteral("main-playing"));
+    const QStringList lastMove = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "", "15"};
+    for (int i = 8; i <= 23; ++i)
+        form.cellAt(i)->setText(lastMove.at(i - 8));
+    form.ColorSet();
+    QTest::mouseClick(form.P44, Qt::LeftButton);
+    ok &= save(&form, folder, QStringLiteral("main-finished"));
+
     form.PopupMenu1->popup(form.mapToGlobal(QPoint(40, 80)));
     QTest::qWait(50);
     ok &= save(form.PopupMenu1, folder, QStringLiteral("main-menu"));
