@@ -1,0 +1,377 @@
+// The ranking file: its bytes, its reading rules, and saves that fail at every step.
+
+#include "lank.h"
+#include "main.h"
+#include "platform/error.h"
+#include "testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QByteArray scrambled(const QByteArray &plain) { return TForm1::ScrambleText(plain); }
+
+// A file whose lines hold these unscrambled byte values.
+QByteArray fileOf(const QByteArrayList &plainValues)
+{
+    QByteArray bytes;
+    for (const QByteArray &value : plainValues)
+        bytes += scrambled(value) + "\r\n";
+    return bytes;
+}
+
+RankTable tableOf(const QStringList &values)
+{
+    RankTable table;
+    for (int n = 0; n < 20; ++n)
+        table[n] = values.value(n);
+    return table;
+}
+
+RankTable defaults()
+{
+    RankTable table;
+    for (int n = 0; n < 20; n += 2) {
+        table[n] = QStringLiteral("Nothing");
+        table[n + 1] = QStringLiteral("9:59:59:9");
+    }
+    return table;
+}
+
+// The message of the AppError that `step` throws; fails the test when none is thrown.
+QString errorOf(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const AppError &error) {
+        return error.message();
+    }
+    return QString();
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+const QByteArray OldFile = fileOf({"Old", "0:01:00:0", "", "", "Hanako", "0:02:00:0"});
+
+} // namespace
+
+class TestRankFile : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+
+    QStringList filesInDir() const { return QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        RankFileName = dir->filePath(QStringLiteral("tilrnk"));
+        InjectedRankFileFault = {};
+    }
+
+    void cleanup()
+    {
+        InjectedRankFileFault = {};
+        RankFileName.clear();
+        dir.reset();
+    }
+
+    void scramble_data()
+    {
+        QTest::addColumn<QByteArray>("plain");
+        QTest::addColumn<QByteArray>("scrambledText");
+
+        QTest::newRow("abc") << QByteArray("abc") << QByteArray("bdf");
+        QTest::newRow("255 wraps to 0") << QByteArray("\xff") << QByteArray(1, '\0');
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+        QByteArray zeros(257, '\0'), shifts(257, '\0');
+        for (int k = 1; k <= 257; ++k)
+            shifts[k - 1] = char(k % 256); // position 256 adds 0, 257 adds 1 again
+        QTest::newRow("shift wraps with the position") << zeros << shifts;
+    }
+
+    void scramble()
+    {
+        QFETCH(QByteArray, plain);
+        QFETCH(QByteArray, scrambledText);
+        QCOMPARE(TForm1::ScrambleText(plain), scrambledText);
+        QCOMPARE(TForm1::UnscrambleText(scrambledText), plain);
+    }
+
+    void tenDefaultEntriesMakeTheKnown200Bytes()
+    {
+        const QByteArray entry = QByteArray::fromHex("4F71776C6E746E" "0D0A" "3A3C383D3F3B404242" "0D0A");
+        const QByteArray bytes = rankFileBytesFromValues(defaults());
+        QCOMPARE(bytes, entry.repeated(10));
+        QCOMPARE(bytes.size(), 200);
+        QCOMPARE(rankValuesFromFileBytes(bytes), defaults());
+    }
+
+    // File bytes and the scrambled bytes of the values they give; later values are empty.
+    // Every row is read both by the pure function and from a file.
+    void reading_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArrayList>("values");
+
+        QByteArray twentyTwo;
+        QByteArrayList twenty;
+        for (int n = 1; n <= 22; ++n) {
+            twentyTwo += "bd" + QByteArray::number(n) + "\r\n";
+            if (n <= 20)
+                twenty << "bd" + QByteArray::number(n);
+        }
+
+        QTest::newRow("empty file") << QByteArray() << QByteArrayList{};
+        QTest::newRow("five lines") << QByteArray("bdf\r\nb\r\n\r\nbd\r\nbdf\r\n")
+                                    << QByteArrayList{"bdf", "b", "", "bd", "bdf"};
+        QTest::newRow("lines after the twentieth are not read") << twentyTwo << twenty;
+        QTest::newRow("last line without CR LF") << QByteArray("bdf\r\nbd") << QByteArrayList{"bdf", "bd"};
+        QTest::newRow("CR alone ends a line") << QByteArray("bdf\rbd\r\nb\r") << QByteArrayList{"bdf", "bd", "b"};
+        QTest::newRow("CR-only file") << QByteArray("\r\r\r") << QByteArrayList{};
+        QTest::newRow("LF-only file is one value") << QByteArray("bdf\nbd\n") << QByteArrayList{"bdf\nbd\n"};
+        QTest::newRow("LF not after CR belongs to the value") << QByteArray("\nbdf\r\nb\nd\r\n")
+                                                              << QByteArrayList{"\nbdf", "b\nd"};
+        QTest::newRow("only one LF after a CR is skipped") << QByteArray("bdf\r\n\nbd\r\n")
+                                                           << QByteArrayList{"bdf", "\nbd"};
+        QTest::newRow("byte 26 ends the file") << QByteArray("bdf\r\nbd\x1a" "f\r\nbdf\r\n")
+                                               << QByteArrayList{"bdf", "bd"};
+        QTest::newRow("byte 26 first") << QByteArray("\x1a" "bdf\r\n") << QByteArrayList{};
+        QTest::newRow("byte 26 right after a CR") << QByteArray("bdf\r\x1a\nbd\r\n") << QByteArrayList{"bdf"};
+        QTest::newRow("an empty name stays empty") << QByteArray("\r\nbdf\r\n") << QByteArrayList{"", "bdf"};
+        QByteArray longPlain(150000, 'a'); // longer than one read of the file
+        for (int k = 1; k <= longPlain.size(); ++k)
+            if ((k + 'a') % 256 == 13 || (k + 'a') % 256 == 26)
+                longPlain[k - 1] = 'b';
+        const QByteArray longValue = scrambled(longPlain);
+        QTest::newRow("value longer than a read") << longValue + "\r\nbd\r\n" << QByteArrayList{longValue, "bd"};
+    }
+
+    void reading()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArrayList, values);
+
+        RankTable expected; // every value here unscrambles to ASCII
+        for (int n = 0; n < values.size(); ++n)
+            expected[n] = QString::fromLatin1(TForm1::UnscrambleText(values[n]));
+        QCOMPARE(rankValuesFromFileBytes(file), expected);
+
+        put(RankFileName, file);
+        RankTable table = defaults();
+        QVERIFY(ReadRankFile(table));
+        QCOMPARE(table, expected);
+    }
+
+    void tenEntriesComeBackExactly()
+    {
+        const RankTable written = tableOf({
+            QStringLiteral(" 山田 太郎 "), QStringLiteral("0:00:12:3"),
+            QStringLiteral("ﾔﾏﾀﾞ"), QStringLiteral("0:00:15:0"),
+            QStringLiteral("  "), QStringLiteral("0:01:00:0"),
+            QString(), QString(), // an empty name is stored as "Nothing", an empty time as it is
+            QStringLiteral("C:\\Games ~ok~"), QStringLiteral("not a time"),
+            QStringLiteral("じゅげむじゅげむごこうのすりきれ"), QStringLiteral("0:02:00:0"), // a LF in its scramble
+            QString(142, QLatin1Char('~')), QStringLiteral("0:03:00:0"), // a LF at position 140
+            QStringLiteral("①Ⅰⅰ㈱髙﨑￢"), QStringLiteral("0:04:00:0"), // codes CP932 has twice
+            QStringLiteral("\uE000"), QStringLiteral("0:05:00:0"), // a user-defined character
+            QStringLiteral("x"), QStringLiteral("9:59:59:9"),
+        });
+        WriteRankFile(written);
+
+        const QByteArray bytes = contents(RankFileName);
+        QVERIFY(bytes.startsWith(scrambled(" \x8e\x52\x93\x63 \x91\xbe\x98\x59 ") + "\r\n")); // CP932, not UTF-8
+        // Of the codes CP932 has twice, the ones Windows writes.
+        QVERIFY(bytes.contains("\r\n" + scrambled("\x87\x40\x87\x54\xfa\x40\x87\x8a\xfb\xfc\xfa\xb1\x81\xca") + "\r\n"));
+        QCOMPARE(bytes, rankFileBytesFromValues(written));
+
+        RankTable expected = written;
+        expected[6] = QStringLiteral("Nothing");
+        RankTable read = defaults();
+        QVERIFY(ReadRankFile(read));
+        QCOMPARE(read, expected);
+    }
+
+    // Bytes that are not CP932 text: a name read and written back untouched keeps them,
+    // and a new entry can still be saved beside them.
+    void undecodableBytesSurviveASave()
+    {
+        const QByteArrayList plain = {
+            "\x80", "\xa0\xfd\xfe\xff",     // never CP932
+            "Ab\x81", "\x81 x",            // a lead byte at the end, or with no valid trail byte
+            "\xed\x40\x87\x90\xfa\x54",    // codes CP932 writes another way
+            "0:00:10:0\xff",
+        };
+        QByteArray old = fileOf(plain);
+        for (int n = plain.size(); n < 20; ++n)
+            old += fileOf({n % 2 ? "9:59:59:9" : "Nothing"});
+        put(RankFileName, old);
+
+        RankTable table;
+        QVERIFY(ReadRankFile(table));
+        QCOMPARE(table[0], QString(QChar(RankFileByteEscape + 0x80)));
+        QCOMPARE(table[3], QString(QChar(RankFileByteEscape + 0x81)) + QStringLiteral(" x"));
+        QString otherCodes;
+        for (char byte : plain[4])
+            otherCodes += QChar(RankFileByteEscape + quint8(byte));
+        QCOMPARE(table[4], otherCodes);
+
+        WriteRankFile(table);
+        QCOMPARE(contents(RankFileName), old);
+
+        table[18] = QStringLiteral("新人");
+        WriteRankFile(table);
+        RankTable again;
+        QVERIFY(ReadRankFile(again));
+        QCOMPARE(again, table);
+    }
+
+    void unstorableValuesAreRefused_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("why");
+
+        const QString cannot = QStringLiteral("には記録できない文字 '%1' があります");
+        const QString tooLong = QStringLiteral("は長すぎて記録できません");
+        QTest::newRow("emoji") << 0 << QStringLiteral("Taro😀") << cannot.arg(QStringLiteral("😀"));
+        QTest::newRow("accented letter") << 2 << QStringLiteral("José") << cannot.arg(QStringLiteral("é"));
+        QTest::newRow("hangul") << 18 << QStringLiteral("김") << cannot.arg(QStringLiteral("김"));
+        QTest::newRow("escape that reads back as a letter")
+            << 4 << QString(QChar(RankFileByteEscape + 'A')) << cannot.arg(QChar(RankFileByteEscape + 'A'));
+        QTest::newRow("escapes that read back as a kanji")
+            << 4 << QString(QChar(RankFileByteEscape + 0x88)) + QChar(RankFileByteEscape + 0x9f)
+            << cannot.arg(QChar(RankFileByteEscape + 0x88));
+        QTest::newRow("CR in the scramble") << 0 << QStringLiteral("やまだたろう").repeated(3) << tooLong;
+        QTest::newRow("byte 26 in the scramble") << 10 << QStringLiteral("ドラえもん").repeated(6) << tooLong;
+        QTest::newRow("long ASCII name") << 0 << QString(143, QLatin1Char('~')) << tooLong;
+        QTest::newRow("a time") << 19 << QStringLiteral("0:00:00:0€") << cannot.arg(QStringLiteral("€"));
+    }
+
+    void unstorableValuesAreRefused()
+    {
+        QFETCH(int, slot);
+        QFETCH(QString, value);
+        QFETCH(QString, why);
+        RankTable table = defaults();
+        table[slot] = value;
+
+        QVERIFY_THROWS_EXCEPTION(AppError, rankFileBytesFromValues(table));
+
+        QString message = errorOf([&] { WriteRankFile(table); });
+        QVERIFY2(message.startsWith(QLatin1Char('\'') + value.left(40)), qPrintable(message));
+        QVERIFY2(message.endsWith(why), qPrintable(message));
+        QCOMPARE(filesInDir(), QStringList());
+
+        put(RankFileName, OldFile);
+        message = errorOf([&] { WriteRankFile(table); });
+        QVERIFY2(message.endsWith(why), qPrintable(message));
+        QCOMPARE(contents(RankFileName), OldFile);
+        QCOMPARE(filesInDir(), QStringList{QStringLiteral("tilrnk")});
+    }
+
+    // Steps of a save: 0 opening, 1 to 20 the values, 21 putting the file in place.
+    void saveFailsAtEachStep_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("oldFile");
+        for (int step = 0; step <= 21; ++step) {
+            QTest::addRow("step %d over an old file", step) << step << true;
+            QTest::addRow("step %d with no file", step) << step << false;
+        }
+    }
+
+    void saveFailsAtEachStep()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, oldFile);
+        if (oldFile)
+            put(RankFileName, OldFile);
+        const RankTable table = defaults();
+
+        InjectedRankFileFault.saveStep = step;
+        const QString message = errorOf([&] { WriteRankFile(table); });
+        QCOMPARE(message, QStringLiteral("'%1' を保存できません: injected fault").arg(QDir::toNativeSeparators(RankFileName)));
+        if (oldFile) {
+            QCOMPARE(contents(RankFileName), OldFile);
+            QCOMPARE(filesInDir(), QStringList{QStringLiteral("tilrnk")});
+        } else {
+            QCOMPARE(filesInDir(), QStringList());
+        }
+
+        InjectedRankFileFault = {};
+        WriteRankFile(table); // the next save goes through
+        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(table));
+        QCOMPARE(filesInDir(), QStringList{QStringLiteral("tilrnk")});
+    }
+
+    void readFailureLeavesTheTable_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("opening") << 0;
+        QTest::newRow("reading") << 1;
+    }
+
+    void readFailureLeavesTheTable()
+    {
+        QFETCH(int, step);
+        put(RankFileName, OldFile);
+        InjectedRankFileFault.readStep = step;
+        RankTable table = defaults();
+        const QString message = errorOf([&] { ReadRankFile(table); });
+        QCOMPARE(message, QStringLiteral("'%1' を読み込めません: injected fault").arg(QDir::toNativeSeparators(RankFileName)));
+        QCOMPARE(table, defaults());
+    }
+
+    void noFileIsReadAsNothing()
+    {
+        RankTable table = defaults();
+        table[0] = QStringLiteral("kept");
+        const RankTable before = table;
+        QVERIFY(!ReadRankFile(table));
+        QCOMPARE(table, before);
+
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("tilrnk")));
+        QVERIFY(!ReadRankFile(table));
+        QCOMPARE(table, before);
+    }
+
+    void saveFailuresNameTheFileAndTheReason()
+    {
+        // A folder in the file's place.
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("tilrnk")));
+        QString message = errorOf([] { WriteRankFile(defaults()); });
+        QVERIFY2(message.startsWith(QStringLiteral("'%1' を保存できません: ").arg(RankFileName)), qPrintable(message));
+        QVERIFY2(message.size() > RankFileName.size() + 12, qPrintable(message)); // a reason follows
+        QVERIFY(QFileInfo(RankFileName).isDir());
+        QCOMPARE(filesInDir(), QStringList{QStringLiteral("tilrnk")});
+
+        // A folder that does not exist.
+        RankFileName = dir->filePath(QStringLiteral("gone/tilrnk"));
+        message = errorOf([] { WriteRankFile(defaults()); });
+        QVERIFY2(message.startsWith(QStringLiteral("'%1' を保存できません: ").arg(RankFileName)), qPrintable(message));
+        QVERIFY(!QFileInfo::exists(dir->filePath(QStringLiteral("gone"))));
+    }
+};
+
+TILVARO_TEST_MAIN(TestRankFile)
+#include "test_rankfile.moc"
