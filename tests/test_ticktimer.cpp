@@ -72,6 +72,25 @@ private slots:
         QCOMPARE(ticks, 3);
     }
 
+    // An error in a handler ends that tick; the following ticks still come.
+    void anErrorInAHandlerKeepsTheTimerGoing()
+    {
+        FakeClock fake;
+        TickTimer timer(nullptr, fake.clock());
+        int ticks = 0;
+        connect(&timer, &TickTimer::timeout, [&] {
+            if (++ticks == 2)
+                throw std::runtime_error("tick failed");
+        });
+        timer.setEnabled(true);
+        fake.now += 300ms;
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, timer.deliverDueTicks());
+        QCOMPARE(ticks, 2);
+        QVERIFY(anyWakeUpPending(timer));
+        timer.deliverDueTicks();
+        QCOMPARE(ticks, 3);
+    }
+
     void switchingOnWhileOnKeepsThePeriod()
     {
         FakeClock fake;

@@ -1,5 +1,7 @@
 #include "platform/ticktimer.h"
 
+#include <QScopeGuard>
+
 using namespace std::chrono;
 
 TickTimer::TickTimer(QObject *parent, Clock clock)
@@ -38,13 +40,16 @@ void TickTimer::deliverDueTicks()
     if (delivering_ || !enabled_)
         return;
     delivering_ = true;
+    // A handler's error ends that tick only: the timer keeps its period.
+    const auto done = qScopeGuard([this] {
+        delivering_ = false;
+        if (enabled_)
+            waitForNextTick();
+    });
     while (enabled_ && clock_() >= nextDue()) {
         ++delivered_;
         emit timeout();
     }
-    delivering_ = false;
-    if (enabled_)
-        waitForNextTick();
 }
 
 void TickTimer::waitForNextTick()
