@@ -3,11 +3,13 @@
 #include "main.h"
 #include "platform/application.h"
 #include "platform/panel.h"
+#include "platform/ticktimer.h"
 
 #include <QDir>
 #include <QMenu>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -53,6 +55,18 @@ int main(int argc, char **argv)
     QTest::qWait(50);
     ok &= save(form.PopupMenu1, folder, QStringLiteral("main-menu"));
     form.PopupMenu1->hide();
+
+    // The ten-hour limit's message box; the program's end is held off meanwhile.
+    Application::setTerminateHandler([] {});
+    QTimer::singleShot(300, [&] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            ok &= save(box, folder, QStringLiteral("limit-message"));
+            box->close();
+        }
+    });
+    form.Label2->setText(QStringLiteral("9:59:59:9"));
+    form.Timer1->setEnabled(true);
+    form.Timer1Timer();
 
     Form1 = nullptr;
     return ok ? 0 : 1;
