@@ -34,9 +34,10 @@ screenshots: build
 fuzz:
 	@sh scripts/deps.sh clang libclang-rt-dev
 	cmake -S . -B build-fuzz -DTILVARO_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build build-fuzz -j $(JOBS)
+	cmake --build build-fuzz --target rankfile_fuzz -j $(JOBS)
 	mkdir -p build-fuzz/corpus
-	build-fuzz/fuzz/rankfile_fuzz -max_total_time=$${FUZZ_SECONDS:-60} build-fuzz/corpus tests/data/rankfiles
+	build-fuzz/fuzz/rankfile_fuzz -max_total_time=$${FUZZ_SECONDS:-60} -artifact_prefix=build-fuzz/ \
+		build-fuzz/corpus tests/data/rankfiles
 
 clean:
 	rm -rf $(BUILD) build-fuzz
