@@ -5,29 +5,13 @@
 #include "platform/messagebox.h"
 #include "platform/panel.h"
 #include "platform/ticktimer.h"
+#include "boardhelpers.h"
 #include "testmain.h"
 
 #include <QDialog>
 #include <QFileInfo>
 
 namespace {
-QStringList captions(const TForm1 &form)
-{
-    QStringList out;
-    for (int i = 8; i <= 23; ++i)
-        out << form.cellAt(i)->text();
-    return out;
-}
-
-// Lays out a board by hand: "1 2 3 4 / ... / 13 14 _ 15", "_" for the gap.
-void setBoard(TForm1 &form, const QString &text)
-{
-    const QStringList cells = QString(text).remove(QLatin1Char('/')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (int i = 8; i <= 23; ++i)
-        form.cellAt(i)->setText(cells.at(i - 8) == QLatin1String("_") ? QString() : cells.at(i - 8));
-    form.ColorSet();
-}
-
 int enabledCells(const TForm1 &form)
 {
     int n = 0;
@@ -36,7 +20,7 @@ int enabledCells(const TForm1 &form)
     return n;
 }
 
-const QStringList Solved = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", ""};
+const QStringList Solved = SolvedCaptions;
 const char *OneMoveLeft = "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 _ 15";
 } // namespace
 

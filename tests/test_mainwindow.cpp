@@ -6,6 +6,7 @@
 #include "platform/messagebox.h"
 #include "platform/panel.h"
 #include "platform/ticktimer.h"
+#include "boardhelpers.h"
 #include "testmain.h"
 
 #include <QContextMenuEvent>
@@ -16,14 +17,6 @@
 #include <QTemporaryDir>
 
 namespace {
-QStringList captions(const TForm1 &form)
-{
-    QStringList out;
-    for (int i = 8; i <= 23; ++i)
-        out << form.cellAt(i)->text();
-    return out;
-}
-
 QStringList visibleCells(const TForm1 &form)
 {
     QStringList out;
@@ -33,8 +26,6 @@ QStringList visibleCells(const TForm1 &form)
     return out;
 }
 
-const QStringList SolvedCaptions = {"1", "2", "3", "4", "5", "6", "7", "8",
-                                    "9", "10", "11", "12", "13", "14", "15", ""};
 } // namespace
 
 class TestMainWindow : public QObject
