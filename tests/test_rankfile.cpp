@@ -203,6 +203,7 @@ private slots:
         // Of the codes CP932 has twice, the ones Windows writes.
         QVERIFY(bytes.contains("\r\n" + scrambled("\x87\x40\x87\x54\xfa\x40\x87\x8a\xfb\xfc\xfa\xb1\x81\xca") + "\r\n"));
         QCOMPARE(bytes, rankFileBytesFromValues(written));
+        QCOMPARE(bytes.count('\n'), 22); // the two lone LFs are stored as they are
 
         RankTable expected = written;
         expected[6] = QStringLiteral("Nothing");
