@@ -11,6 +11,7 @@
 
 #include <iconv.h>
 
+#include <cerrno>
 #include <optional>
 #include <vector>
 
@@ -22,9 +23,9 @@ namespace {
 constexpr char16_t NoChar = 0xFFFF;
 constexpr char16_t OtherCode = 0xFFFE; // a code of a character that CP932 writes another way
 
-// The file holds the bytes that the original wrote on a Japanese Windows system. Only
-// codes that CP932 writes back unchanged decode to characters, so that any bytes,
-// read and written again, stay the same bytes.
+// The file holds CP932 bytes, as on a Japanese Windows system, so that it moves between
+// the two unchanged. Only codes that CP932 writes back the same decode to characters:
+// any bytes, read and written again, stay the same bytes.
 struct Cp932
 {
     std::array<char16_t, 256> single{};
