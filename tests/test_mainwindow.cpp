@@ -64,6 +64,7 @@ private slots:
         QCOMPARE(form.minimumSize(), QSize(244, 279));
         QCOMPARE(form.maximumSize(), QSize(244, 279));
         QCOMPARE(form.windowTitle(), QStringLiteral("Tilvaro"));
+        QCOMPARE(form.windowIcon().availableSizes(), (QList<QSize>{QSize(32, 32)}));
 
         QStringList names;
         for (QObject *c : form.Components())
