@@ -267,6 +267,12 @@ Board TForm1::readBoard() const
     return board;
 }
 
+void TForm1::writeBoard(const Board &board)
+{
+    for (int i = FirstCell; i <= LastCell; ++i)
+        cellAt(i)->setText(board[i - FirstCell]);
+}
+
 void TForm1::FormCreate()
 {
     RankFileName = rankFileNameFor(QCoreApplication::applicationDirPath());
@@ -282,11 +288,9 @@ void TForm1::Button1Click()
         cellAt(i)->clear();
         cellAt(i)->setEnabled(true);
     }
-    const Board dealt = dealTiles([&generator](int n) {
+    writeBoard(dealTiles([&generator](int n) {
         return std::uniform_int_distribution<int>(0, n - 1)(generator);
-    });
-    for (int i = FirstCell; i <= LastCell; ++i)
-        cellAt(i)->setText(dealt[i - FirstCell]);
+    }));
     ColorSet();
     Timer1->setEnabled(true);
 }
@@ -310,8 +314,7 @@ void TForm1::NumMove(Panel *sender)
     const std::optional<Board> next = slideTowardGap(readBoard(), cell);
     if (!next)
         return;
-    for (int i = FirstCell; i <= LastCell; ++i)
-        cellAt(i)->setText((*next)[i - FirstCell]);
+    writeBoard(*next);
     ColorSet();
     FinshSearch();
 }

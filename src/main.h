@@ -109,6 +109,7 @@ protected:
 
 private:
     Board readBoard() const;
+    void writeBoard(const Board &board);
     QList<QObject *> components_;
 };
 
