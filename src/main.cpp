@@ -224,7 +224,6 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     condenseToFit(Label2);
     PanelTop->setBackgroundRole(QPalette::ToolTipBase);
     PanelBottom->setBackgroundRole(QPalette::ToolTipBase);
-    PanelBottom->setForegroundRole(QPalette::ToolTipText);
     Timer1 = new TickTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
 

@@ -14,12 +14,22 @@ inline QStringList captions(const TForm1 &form)
     return out;
 }
 
-// Lays out a board by hand: "1 2 3 4 / ... / 13 14 _ 15", "_" for the gap.
-inline void setBoard(TForm1 &form, const QString &text)
+// A board written by hand: "1 2 3 4 / ... / 13 14 _ 15", "_" for the gap.
+inline Board board(const QString &text)
 {
     const QStringList cells = QString(text).remove(QLatin1Char('/')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    Board b;
+    for (int i = 0; i < 16; ++i)
+        b[i] = cells.value(i) == QLatin1String("_") ? QString() : cells.value(i);
+    return b;
+}
+
+// Lays out a board written by hand in the window.
+inline void setBoard(TForm1 &form, const QString &text)
+{
+    const Board b = board(text);
     for (int i = 8; i <= 23; ++i)
-        form.cellAt(i)->setText(cells.at(i - 8) == QLatin1String("_") ? QString() : cells.at(i - 8));
+        form.cellAt(i)->setText(b[i - 8]);
     form.ColorSet();
 }
 

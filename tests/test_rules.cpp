@@ -3,21 +3,12 @@
 #include "main.h"
 #include "platform/application.h"
 #include "platform/error.h"
+#include "boardhelpers.h"
 #include "testmain.h"
 
 #include <random>
 
 namespace {
-// "1 2 3 4 / 5 6 7 8 / ..." with "_" for the gap.
-Board board(const QString &text)
-{
-    const QStringList cells = QString(text).remove(QLatin1Char('/')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    Board b;
-    for (int i = 0; i < 16; ++i)
-        b[i] = cells.value(i) == QLatin1String("_") ? QString() : cells.value(i);
-    return b;
-}
-
 const char *Solved = "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 15 _";
 } // namespace
 

@@ -11,10 +11,3 @@ void setLayoutFontsInPixels(QWidget *form);
 // Narrows a label's font just enough for its text to fit the label's width.
 void condenseToFit(QLabel *label);
 
-// Shows a form that has an owner modally, and releases it once it has closed.
-template <class Form>
-void showModalAndRelease(Form *form)
-{
-    form->exec();
-    form->deleteLater();
-}
