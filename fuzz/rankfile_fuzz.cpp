@@ -2,8 +2,7 @@
 // again, and the save gives back the very lines that were read. The same bytes, taken
 // as the texts of a table, are either refused by the writer or read back unchanged.
 
-#include "lank.h"
-#include "main.h"
+#include "rankfile.h"
 #include "platform/error.h"
 
 #include <QByteArray>
@@ -65,7 +64,7 @@ void checkFile(const QByteArray &file)
     const std::array<QByteArray, 20> lines = storedLines(file);
     for (int n = 0; n < 20; ++n) {
         const bool emptyName = n % 2 == 0 && lines[n].isEmpty();
-        expected += (emptyName ? TForm1::ScrambleText("Nothing") : lines[n]) + "\r\n";
+        expected += (emptyName ? scrambleText("Nothing") : lines[n]) + "\r\n";
     }
     if (saved != expected)
         fail("saving what was read changed the lines", file);

@@ -2,43 +2,83 @@
 
 #include "main.h"
 #include "platform/application.h"
+#include "platform/form.h"
 
-#include <QScreen>
+#include <QByteArray>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
-// Without a display the toolkit would abort with a core dump; say what is missing instead.
-static bool displayAvailable()
+namespace {
+
+QByteArray environment(const char *name)
 {
-    const auto set = [](const char *name) {
-        const char *value = std::getenv(name);
-        return value && *value;
-    };
-    const char *platform = std::getenv("QT_QPA_PLATFORM");
-    const bool needsServer = !platform || !*platform || std::strncmp(platform, "xcb", 3) == 0
-                          || std::strncmp(platform, "wayland", 7) == 0;
-    return !needsServer || set("DISPLAY") || set("WAYLAND_DISPLAY");
+    return qgetenv(name);
 }
+
+// The game's pixel layout and centring are made for X11: where an X server is
+// there (Xwayland included) it is used; a Wayland desktop without one still runs it.
+void choosePlatform()
+{
+    if (!environment("QT_QPA_PLATFORM").isEmpty())
+        return;
+    if (!environment("DISPLAY").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    else if (!environment("WAYLAND_DISPLAY").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "wayland");
+}
+
+bool needsDisplayServer()
+{
+    const QByteArray platform = environment("QT_QPA_PLATFORM");
+    return platform.isEmpty() || platform.startsWith("xcb") || platform.startsWith("wayland");
+}
+
+[[noreturn]] void noDisplay(const QByteArray &why)
+{
+    std::fprintf(stderr, "tilvaro: %s\n", why.constData());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// While the application object starts, the toolkit's messages wait here: when it
+// cannot reach the display it would print several lines and abort with a core
+// dump; the player gets one line naming the display instead.
+QList<QByteArray> &startMessages()
+{
+    static QList<QByteArray> messages;
+    return messages;
+}
+
+void startMessageHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        const QByteArray platform = environment("QT_QPA_PLATFORM");
+        const QByteArray display = platform.startsWith("wayland") ? environment("WAYLAND_DISPLAY")
+                                                                  : environment("DISPLAY");
+        noDisplay("cannot open the display '" + display + "'");
+    }
+    startMessages() << message.toLocal8Bit();
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    if (!displayAvailable()) {
-        std::fputs("tilvaro: no display to show the game on: neither DISPLAY nor WAYLAND_DISPLAY is set\n",
-                   stderr);
-        return 1;
-    }
+    choosePlatform();
+    if (needsDisplayServer() && environment("DISPLAY").isEmpty() && environment("WAYLAND_DISPLAY").isEmpty())
+        noDisplay("no display to show the game on: neither DISPLAY nor WAYLAND_DISPLAY is set");
 
+    qInstallMessageHandler(startMessageHandler);
     Application app(argc, argv);
+    qInstallMessageHandler(nullptr);
+    for (const QByteArray &message : std::as_const(startMessages()))
+        std::fprintf(stderr, "%s\n", message.constData());
+    startMessages().clear();
+
     TForm1 form;
     Form1 = &form;
-    if (const QScreen *screen = form.screen()) {
-        QRect frame = form.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        form.move(frame.topLeft());
-    }
-    form.show();
+    showCentred(&form);
     const int code = app.exec();
     Form1 = nullptr;
     return code;

@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QFileInfo>
 
+#include <chrono>
+
 namespace {
 int enabledCells(const TForm1 &form)
 {
@@ -22,6 +24,24 @@ int enabledCells(const TForm1 &form)
 
 const QStringList Solved = SolvedCaptions;
 const char *OneMoveLeft = "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 _ 15";
+
+QColor colourOfTile(int tile)
+{
+    if (tile <= 4)
+        return QColor(0, 255, 0);
+    if (tile <= 8)
+        return QColor(255, 255, 0);
+    if (tile <= 12)
+        return QColor(0, 255, 255);
+    return QColor(255, 0, 255);
+}
+
+// A clock the test moves by hand, for the window's timer.
+struct FakeClock
+{
+    std::chrono::nanoseconds now{std::chrono::seconds(7)};
+    void attachTo(TForm1 &form) { form.Timer1->setClock([this] { return now; }); }
+};
 } // namespace
 
 class TestGame : public QObject
@@ -67,8 +87,7 @@ private slots:
         for (int i = 8; i <= 22; ++i) {
             Panel *cell = form.cellAt(i);
             QVERIFY(cell->isVisible());
-            QCOMPARE(cell->palette().color(QPalette::Window),
-                     cellColour(cellLook(cell->text())->colour));
+            QCOMPARE(cell->palette().color(QPalette::Window), colourOfTile(cell->text().toInt()));
         }
         std::sort(tiles.begin(), tiles.end(), [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
         QCOMPARE(tiles, Solved.mid(0, 15));
@@ -95,6 +114,60 @@ private slots:
         QVERIFY(captions(form).at(15).isEmpty());
         form.Timer1Timer();
         QCOMPARE(form.Label2->text(), QStringLiteral("0:00:00:1"));
+    }
+
+    // Ticks that fell due while the program was held up belong to the game being
+    // left: the new one starts from zero and counts on the old period.
+    void startDropsTheOldGamesOverdueTicks()
+    {
+        using namespace std::chrono_literals;
+        TForm1 form;
+        FakeClock clock;
+        clock.attachTo(form);
+        form.Button1Click();
+        clock.now += 2050ms; // held up for twenty ticks and a half
+        form.Button1Click();
+        QCOMPARE(form.Label2->text(), QStringLiteral("0:00:00:0"));
+        form.Timer1->deliverDueTicks();
+        QCOMPARE(form.Label2->text(), QStringLiteral("0:00:00:0"));
+        clock.now += 50ms; // the old period: the next tick is due 50 ms after the Start
+        form.Timer1->deliverDueTicks();
+        QCOMPARE(form.Label2->text(), QStringLiteral("0:00:00:1"));
+    }
+
+    // The finish time is the time played up to the solving click, also when the
+    // ticks of the last moments have not been delivered yet.
+    void solvingClickCountsTheTicksAlreadyDue()
+    {
+        using namespace std::chrono_literals;
+        TForm1 form;
+        form.show();
+        FakeClock clock;
+        clock.attachTo(form);
+        form.Button1Click();
+        setBoard(form, OneMoveLeft);
+        clock.now += 3050ms;
+        QTest::mouseClick(form.P44, Qt::LeftButton);
+        QVERIFY(!form.Timer1->isEnabled());
+        QCOMPARE(form.Label2->text(), QStringLiteral("0:00:03:0"));
+        clock.now += 1s;
+        form.Timer1->deliverDueTicks();
+        QCOMPARE(form.Label2->text(), QStringLiteral("0:00:03:0"));
+    }
+
+    // Every Start reseeds the generator: the same seed deals the same board, and
+    // another seed another board.
+    void startReseedsTheDeal()
+    {
+        TForm1 form;
+        const auto dealWithSeed = [&form](std::uint32_t seed) {
+            form.seedSource = [seed] { return seed; };
+            form.Button1Click();
+            return captions(form);
+        };
+        const QStringList first = dealWithSeed(1);
+        QCOMPARE(dealWithSeed(2) == first, false);
+        QCOMPARE(dealWithSeed(1), first);
     }
 
     void solvingTheBoardEndsTheGame()

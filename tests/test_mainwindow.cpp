@@ -64,6 +64,8 @@ private slots:
         QCOMPARE(form.minimumSize(), QSize(244, 279));
         QCOMPARE(form.maximumSize(), QSize(244, 279));
         QCOMPARE(form.windowTitle(), QStringLiteral("Tilvaro"));
+        QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
         QCOMPARE(form.windowIcon().availableSizes(), (QList<QSize>{QSize(32, 32)}));
 
         QStringList names;
@@ -229,22 +231,55 @@ private slots:
         QCOMPARE(form.PopupMenu1->font().pixelSize(), 12);
     }
 
+    // An error ends the handler it rises in: one box, and the program goes on.
     void errorsInHandlersAreReportedAndTheLoopGoesOn()
     {
         TForm1 form;
-        int runs = 0;
-        connect(form.Button3, &QPushButton::clicked, &form, [&runs] {
-            ++runs;
-            throw AppError(QStringLiteral("'x' は時刻ではありません"));
-        });
-        connect(form.Button4, &QPushButton::clicked, &form, [] { throw std::runtime_error("Disk full."); });
+        form.show();
 
-        QTest::mouseClick(form.Button3, Qt::LeftButton);
-        QTest::mouseClick(form.Button4, Qt::LeftButton);
-        QTest::mouseClick(form.Button3, Qt::LeftButton);
-        QCOMPARE(runs, 2);
-        QCOMPARE(seams.boxes, (QStringList{"Tilvaro|'x' は時刻ではありません.", "Tilvaro|Disk full.",
-                                           "Tilvaro|'x' は時刻ではありません."}));
+        // A cell: a caption that is not a number stops the recolouring.
+        setBoard(form, "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 15 _");
+        form.P11->setText(QStringLiteral("x"));
+        QTest::mouseClick(form.P43, Qt::LeftButton);
+        QCOMPARE(seams.boxes, QStringList{"Tilvaro|'x' は整数ではありません."});
+        form.P11->setText(QStringLiteral("1"));
+        QTest::mouseClick(form.P44, Qt::LeftButton);
+        QCOMPARE(captions(form), SolvedCaptions);
+
+        // A button and a menu command: Start with a seed that cannot be had.
+        int seeds = 0;
+        form.seedSource = [&seeds]() -> std::uint32_t {
+            ++seeds;
+            throw std::runtime_error("No seed.");
+        };
+        seams.boxes.clear();
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(seams.boxes, QStringList{"Tilvaro|No seed."});
+        // The same menu item twice through the open menu: an error must not leave
+        // the menu unable to run it again.
+        for (int i = 0; i < 2; ++i) {
+            form.PopupMenu1->popup(form.mapToGlobal(QPoint(40, 80)));
+            QVERIFY(QTest::qWaitForWindowExposed(form.PopupMenu1));
+            QTest::mouseClick(form.PopupMenu1, Qt::LeftButton, {},
+                              form.PopupMenu1->actionGeometry(form.N1).center());
+            QTRY_VERIFY(!form.PopupMenu1->isVisible());
+        }
+        QCOMPARE(seeds, 3);
+        QCOMPARE(seams.boxes.size(), 3);
+        form.seedSource = [] { return 1u; };
+        form.PopupMenu1->popup(form.mapToGlobal(QPoint(40, 80)));
+        QVERIFY(QTest::qWaitForWindowExposed(form.PopupMenu1));
+        QTest::mouseClick(form.PopupMenu1, Qt::LeftButton, {}, form.PopupMenu1->actionGeometry(form.N1).center());
+        QVERIFY(form.Timer1->isEnabled());
+        QCOMPARE(seams.boxes.size(), 3);
+
+        // A tick: the clock text does not read, the tick ends, the timer goes on.
+        seams.boxes.clear();
+        form.Label2->setText(QStringLiteral("x:00:00:0"));
+        QTRY_COMPARE(seams.boxes.value(0), QStringLiteral("Tilvaro|'x' は整数ではありません."));
+        QVERIFY(form.Timer1->isEnabled());
+        form.Label2->setText(QStringLiteral("0:00:00:0"));
+        QTRY_COMPARE(form.Label2->text(), QStringLiteral("0:00:00:2"));
     }
 };
 

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -33,15 +36,7 @@ RankTable tableOf(const QStringList &values)
     return table;
 }
 
-RankTable defaults()
-{
-    RankTable table;
-    for (int n = 0; n < 20; n += 2) {
-        table[n] = QStringLiteral("Nothing");
-        table[n + 1] = QStringLiteral("9:59:59:9");
-    }
-    return table;
-}
+RankTable defaults() { return defaultRankTable(); }
 
 // The message of the AppError that `step` throws; fails the test when none is thrown.
 QString errorOf(const std::function<void()> &step)
@@ -295,7 +290,8 @@ private slots:
     {
         QTest::addColumn<int>("step");
         QTest::addColumn<bool>("oldFile");
-        for (int step = 0; step <= 21; ++step) {
+        // Opening, the first, a middle and the last value, putting the file in place.
+        for (int step : {0, 1, 10, 20, 21}) {
             QTest::addRow("step %d over an old file", step) << step << true;
             QTest::addRow("step %d with no file", step) << step << false;
         }
@@ -354,6 +350,38 @@ private slots:
         QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("tilrnk")));
         QVERIFY(!ReadRankFile(table));
         QCOMPARE(table, before);
+    }
+
+    // Real failures, not injected ones: the system's own error reaches the message,
+    // and neither the table nor the old file is touched.
+    void realReadFailureLeavesTheTable()
+    {
+        RankFileName = QStringLiteral("/proc/self/mem"); // a file whose reading fails
+        RankTable table = defaults();
+        const QString message = errorOf([&] { ReadRankFile(table); });
+        QCOMPARE(message, QStringLiteral("'/proc/self/mem' を読み込めません: Input/output error"));
+        QCOMPARE(table, defaults());
+    }
+
+    void realShortWriteKeepsTheOldFileAndSaysWhy()
+    {
+        put(RankFileName, OldFile);
+        RankTable table = defaults();
+        table[0] = QString(60, QLatin1Char('a')); // the new file is longer than the limit below
+
+        struct rlimit old {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limited = old;
+        limited.rlim_cur = 100;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const QString message = errorOf([&] { WriteRankFile(table); });
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
+
+        QCOMPARE(message, QStringLiteral("'%1' を保存できません: File too large").arg(QDir::toNativeSeparators(RankFileName)));
+        QCOMPARE(contents(RankFileName), OldFile);
+        QCOMPARE(filesInDir(), QStringList{QStringLiteral("tilrnk")});
     }
 
     void saveFailuresNameTheFileAndTheReason()

@@ -40,6 +40,7 @@ private slots:
         QTest::newRow("no such cell: 10") << Solved << 10 << "";
         QTest::newRow("no such cell: 45") << Solved << 45 << "";
         QTest::newRow("no such cell: 50") << Solved << 50 << "";
+        QTest::newRow("no such row: 51") << Solved << 51 << "";
         QTest::newRow("no such cell: 0") << Solved << 0 << "";
     }
 

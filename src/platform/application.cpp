@@ -1,14 +1,11 @@
 #include "platform/application.h"
 
-#include "platform/error.h"
 #include "platform/messagebox.h"
 
 #include <QFont>
 #include <QIcon>
 #include <QPalette>
 #include <QStyleFactory>
-
-#include <exception>
 
 static void initResources()
 {
@@ -55,8 +52,9 @@ QPalette classicPalette()
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     initResources();
+    // No display name: the toolkit would append it to every window title, and the
+    // clock's limit message is titled "エラー" alone.
     setApplicationName(title());
-    setApplicationDisplayName(title());
     setWindowIcon(QIcon(QStringLiteral(":/tilvaro.png")));
     installFontSubstitutes();
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
@@ -67,18 +65,6 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 QString Application::title()
 {
     return QStringLiteral("Tilvaro");
-}
-
-bool Application::notify(QObject *receiver, QEvent *event)
-{
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const AppError &error) {
-        showException(error.message());
-    } catch (const std::exception &error) {
-        showException(QString::fromLocal8Bit(error.what()));
-    }
-    return false;
 }
 
 void Application::showException(const QString &message)

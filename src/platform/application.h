@@ -5,7 +5,8 @@
 #include <functional>
 
 // The application object: its title, its look (fonts, colours, style), the end
-// of the program, and the general error report.
+// of the program, and the general error report. Errors are caught where each
+// handler is connected (platform/handler.h), never inside the toolkit.
 class Application : public QApplication
 {
     Q_OBJECT
@@ -14,10 +15,6 @@ public:
     Application(int &argc, char **argv);
 
     static QString title();
-
-    // Every error that leaves an event handler ends that handler only: it is
-    // shown in the error report and the event loop goes on.
-    bool notify(QObject *receiver, QEvent *event) override;
 
     // The general error report: a box titled with the application title.
     static void showException(const QString &message);

@@ -11,3 +11,8 @@ void setLayoutFontsInPixels(QWidget *form);
 // Narrows a label's font just enough for its text to fit the label's width.
 void condenseToFit(QLabel *label);
 
+
+// Shows a top-level window centred on its screen, frame included. The frame is
+// known only once the window manager has put it around the window: the window is
+// centred again then, once.
+void showCentred(QWidget *window);

@@ -52,6 +52,17 @@ void TickTimer::deliverDueTicks()
     }
 }
 
+void TickTimer::skipDueTicks()
+{
+    if (!enabled_)
+        return;
+    const long long due = (clock_() - start_) / duration_cast<nanoseconds>(interval_);
+    if (due > delivered_)
+        delivered_ = due;
+    if (!delivering_)
+        waitForNextTick();
+}
+
 void TickTimer::waitForNextTick()
 {
     // Round up: a wake-up before the tick is due would only sleep again.

@@ -30,8 +30,16 @@ public:
     std::chrono::milliseconds interval() const { return interval_; }
     void setInterval(std::chrono::milliseconds interval) { interval_ = interval; }
 
-    // Delivers every tick that is due now and waits for the next one.
+    // Delivers every tick that is due now and waits for the next one. A handler
+    // that reads the count calls it first, so that ticks already due are counted.
     void deliverDueTicks();
+
+    // Drops every tick that is due now, undelivered; the next one still falls due
+    // on the old period. For a handler that sets the count back to zero.
+    void skipDueTicks();
+
+    // Tests replace the monotonic time source.
+    void setClock(Clock clock) { clock_ = std::move(clock); }
 
 signals:
     void timeout();

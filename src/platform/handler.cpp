@@ -1,0 +1,19 @@
+#include "platform/handler.h"
+
+#include "platform/application.h"
+#include "platform/error.h"
+
+#include <exception>
+
+void runHandler(const std::function<void()> &handler) noexcept
+{
+    try {
+        handler();
+    } catch (const AppError &error) {
+        Application::showException(error.message());
+    } catch (const std::exception &error) {
+        Application::showException(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        Application::showException(QStringLiteral("不明なエラーが発生しました"));
+    }
+}

@@ -1,0 +1,166 @@
+#include "rankfile.h"
+
+#include "platform/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+
+namespace {
+
+// ---- The file's layout -----------------------------------------------------
+
+constexpr char CR = 13;
+constexpr char LF = 10;
+constexpr char EndOfFile = 26;
+constexpr int ValueCount = 20;
+
+QString shownInMessage(const QString &value)
+{
+    constexpr qsizetype Longest = 40;
+    return value.size() <= Longest ? value : value.left(Longest) + QStringLiteral("…");
+}
+
+// The stored line of a value: scrambled, then CR LF. Throws AppError when reading
+// would not give the value back.
+QByteArray storedLine(const QString &value)
+{
+    const Cp932Encoded encoded = cp932FromText(value);
+    if (encoded.badIndex >= 0) {
+        const qsizetype i = encoded.badIndex;
+        const bool pair = value[i].isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate();
+        throw AppError(QStringLiteral("'%1' には記録できない文字 '%2' があります")
+                           .arg(shownInMessage(value), value.mid(i, pair ? 2 : 1)));
+    }
+    const QByteArray scrambled = scrambleText(encoded.bytes);
+    // Reading ends a value at a CR and the file at byte 26; the scramble makes them
+    // only at later positions, so the player's remedy is a shorter name.
+    if (scrambled.contains(CR) || scrambled.contains(EndOfFile))
+        throw AppError(QStringLiteral("'%1' は長すぎて記録できません").arg(shownInMessage(value)));
+    return scrambled + "\r\n";
+}
+
+std::array<QByteArray, ValueCount> storedLines(const RankTable &table)
+{
+    std::array<QByteArray, ValueCount> lines;
+    for (int n = 0; n < ValueCount; ++n) {
+        const bool emptyName = n % 2 == 0 && table[n].isEmpty();
+        lines[n] = storedLine(emptyName ? QStringLiteral("Nothing") : table[n]);
+    }
+    return lines;
+}
+
+} // namespace
+
+RankTable rankValuesFromFileBytes(const QByteArray &bytes)
+{
+    qsizetype end = bytes.indexOf(EndOfFile);
+    if (end < 0)
+        end = bytes.size();
+    RankTable values;
+    qsizetype pos = 0;
+    for (QString &value : values) {
+        if (pos >= end)
+            break;
+        qsizetype cr = bytes.indexOf(CR, pos);
+        if (cr < 0 || cr > end)
+            cr = end;
+        value = textFromCp932(unscrambleText(bytes.mid(pos, cr - pos)));
+        pos = cr + 1;
+        if (pos < end && bytes[pos] == LF)
+            ++pos;
+    }
+    return values;
+}
+
+QByteArray rankFileBytesFromValues(const RankTable &table)
+{
+    QByteArray bytes;
+    for (const QByteArray &line : storedLines(table))
+        bytes += line;
+    return bytes;
+}
+
+// ---- Reading and writing ---------------------------------------------------
+
+namespace {
+
+const QString InjectedReason = QStringLiteral("injected fault");
+
+[[noreturn]] void failReading(const QString &reason)
+{
+    throw AppError(QStringLiteral("'%1' を読み込めません: %2").arg(QDir::toNativeSeparators(RankFileName), reason));
+}
+
+[[noreturn]] void failSaving(const QString &reason)
+{
+    throw AppError(QStringLiteral("'%1' を保存できません: %2").arg(QDir::toNativeSeparators(RankFileName), reason));
+}
+
+} // namespace
+
+bool ReadRankFile(RankTable &table)
+{
+    if (!QFileInfo(RankFileName).isFile())
+        return false;
+
+    QFile file(RankFileName);
+    if (InjectedRankFileFault.readStep == 0)
+        failReading(InjectedReason);
+    if (!file.open(QIODevice::ReadOnly))
+        failReading(file.errorString());
+
+    // Reading stops after the twentieth line or at byte 26: the rest is never used.
+    QByteArray bytes;
+    qsizetype lines = 0;
+    while (lines < ValueCount) {
+        if (InjectedRankFileFault.readStep == 1)
+            failReading(InjectedReason);
+        const QByteArray chunk = file.read(64 * 1024);
+        if (file.error() != QFileDevice::NoError)
+            failReading(file.errorString());
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+        if (chunk.contains(EndOfFile))
+            break;
+        lines += chunk.count(CR);
+    }
+    file.close();
+
+    table = rankValuesFromFileBytes(bytes);
+    return true;
+}
+
+void WriteRankFile(const RankTable &table)
+{
+    const std::array<QByteArray, ValueCount> lines = storedLines(table);
+
+    // The new file replaces the old one only when complete; until then, and after any
+    // failure, the old file stays as it was. Unbuffered, a full disk shows at its step.
+    QSaveFile file(RankFileName);
+    if (InjectedRankFileFault.saveStep == 0)
+        failSaving(InjectedReason);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        failSaving(file.errorString());
+    for (int n = 0; n < ValueCount; ++n) {
+        if (InjectedRankFileFault.saveStep == n + 1)
+            failSaving(InjectedReason);
+        errno = 0;
+        if (file.write(lines[n]) != lines[n].size()) {
+            // A short write (a full disk, a size limit) leaves no error in the file
+            // object; the system's reason is in errno.
+            failSaving(errno != 0 ? qt_error_string(errno) : file.errorString());
+        }
+    }
+    if (InjectedRankFileFault.saveStep == ValueCount + 1) {
+        file.cancelWriting();
+        file.commit();
+        failSaving(InjectedReason);
+    }
+    if (!file.commit())
+        failSaving(file.errorString());
+}

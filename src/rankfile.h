@@ -1,0 +1,47 @@
+#pragma once
+
+// The ranking file: the Top-10 table as twenty scrambled lines, name and time of
+// ranks 1 to 10, each value ended by CR LF, the names in CP932.
+
+#include "rules.h"
+
+#include "platform/cp932.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The file's full path, set once when the main window is created.
+extern QString RankFileName;
+
+// Fills the table from the file at RankFileName and returns true; returns false and
+// leaves the table as it was when no file (a folder does not count) is there.
+// Throws AppError when the file cannot be read; the table is then unchanged.
+bool ReadRankFile(RankTable &table);
+
+// Replaces the file at RankFileName with the table; an empty name is stored as
+// "Nothing". Throws AppError when a value cannot be stored (before the file is
+// touched) or a file step fails; the previous file is then left as it was.
+void WriteRankFile(const RankTable &table);
+
+// The twenty values held in ranking file bytes. Never fails: missing values are
+// empty, and bytes that are not CP932 text come back as characters that store them.
+RankTable rankValuesFromFileBytes(const QByteArray &bytes);
+
+// The ranking file bytes for a table. Throws AppError for a value that would not
+// read back as written: a character CP932 lacks, or a scramble that holds a CR or
+// an end-of-file byte.
+QByteArray rankFileBytesFromValues(const RankTable &table);
+
+// A byte that is not CP932 text stands in the table as this character plus the byte.
+constexpr char16_t RankFileByteEscape = Cp932ByteEscape;
+
+// For tests, which run as root and cannot provoke a failing file step: the step
+// named here fails with the reason "injected fault". Saving: 0 opening, 1 to 20
+// writing value n, 21 putting the new file in place. Reading: 0 opening, 1 reading.
+// -1 means no fault.
+struct RankFileFault
+{
+    int saveStep = -1;
+    int readStep = -1;
+};
+inline RankFileFault InjectedRankFileFault;

@@ -1,0 +1,223 @@
+#include "rules.h"
+
+#include "platform/convert.h"
+#include "platform/error.h"
+
+#include <QDir>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+int boardIndex(int row, int column)
+{
+    return 4 * (row - 1) + (column - 1);
+}
+
+// The tenths digit of a time text; a missing or other character is no time.
+int tenthsOf(QStringView digit)
+{
+    if (digit.size() != 1 || digit[0] < QLatin1Char('0') || digit[0] > QLatin1Char('9'))
+        throw AppError(notATimeMessage(digit));
+    return digit[0].unicode() - '0';
+}
+} // namespace
+
+// ---- The board ---------------------------------------------------------------
+
+std::optional<Board> slideTowardGap(const Board &board, int cell)
+{
+    const int row = cell / 10;
+    const int column = cell % 10;
+    if (row < 1 || row > 4 || column < 1 || column > 4)
+        return std::nullopt;
+
+    // The gap is looked for in the clicked cell's row from left to right, then
+    // in its column from top to bottom.
+    std::optional<int> gapRow, gapColumn;
+    for (int c = 1; c <= 4 && !gapColumn; ++c)
+        if (c != column && board[boardIndex(row, c)].isEmpty())
+            gapColumn = c;
+    for (int r = 1; r <= 4 && !gapColumn && !gapRow; ++r)
+        if (r != row && board[boardIndex(r, column)].isEmpty())
+            gapRow = r;
+    if (!gapRow && !gapColumn)
+        return std::nullopt;
+
+    // Walk from the gap back to the clicked cell; each cell takes the caption
+    // of its neighbour on the clicked cell's side.
+    Board next = board;
+    if (gapColumn) {
+        const int step = *gapColumn < column ? 1 : -1;
+        for (int c = *gapColumn; c != column; c += step)
+            next[boardIndex(row, c)] = next[boardIndex(row, c + step)];
+    } else {
+        const int step = *gapRow < row ? 1 : -1;
+        for (int r = *gapRow; r != row; r += step)
+            next[boardIndex(r, column)] = next[boardIndex(r + step, column)];
+    }
+    next[boardIndex(row, column)].clear();
+    return next;
+}
+
+std::optional<CellLook> cellLook(const QString &caption)
+{
+    if (caption.isEmpty())
+        return CellLook{CellColour::ButtonFace, false};
+    const int n = StrToInt(caption);
+    if (n >= 1 && n <= 4)
+        return CellLook{CellColour::Lime, true};
+    if (n >= 5 && n <= 8)
+        return CellLook{CellColour::Yellow, true};
+    if (n >= 9 && n <= 12)
+        return CellLook{CellColour::Aqua, true};
+    if (n >= 13 && n <= 15)
+        return CellLook{CellColour::Fuchsia, true};
+    return std::nullopt;
+}
+
+Board dealTiles(const std::function<int(int)> &random)
+{
+    Board board;
+    for (int position = 0; position < 15; ++position) {
+        for (;;) {
+            const QString tile = QString::number(random(15) + 1);
+            if (std::find(board.begin(), board.begin() + 15, tile) == board.begin() + 15) {
+                board[position] = tile;
+                break;
+            }
+        }
+    }
+    if (!isSolvableOrder(board)) {
+        const auto one = std::find(board.begin(), board.end(), QStringLiteral("1"));
+        const auto two = std::find(board.begin(), board.end(), QStringLiteral("2"));
+        std::iter_swap(one, two);
+    }
+    return board;
+}
+
+bool isSolvableOrder(const Board &board)
+{
+    // Parity by counting inversions among the fifteen tiles.
+    int inversions = 0;
+    for (int i = 0; i < 15; ++i)
+        for (int j = i + 1; j < 15; ++j)
+            if (board[i].toInt() > board[j].toInt())
+                ++inversions;
+    return board[15].isEmpty() && inversions % 2 == 0;
+}
+
+bool isSolvedOrder(const Board &board)
+{
+    for (int i = 0; i < 15; ++i)
+        if (board[i] != QString::number(i + 1))
+            return false;
+    return true;
+}
+
+// ---- The clock -----------------------------------------------------------------
+
+std::optional<QString> nextClockText(QStringView clock)
+{
+    int hours = StrToInt(clock.mid(0, 1));
+    int minutes = StrToInt(clock.mid(2, 2));
+    int seconds = StrToInt(clock.mid(5, 2));
+    int tenths = StrToInt(clock.mid(8, 1)) + 1;
+    if (tenths == 10) {
+        tenths = 0;
+        ++seconds;
+    }
+    if (seconds == 60) {
+        seconds = 0;
+        ++minutes;
+    }
+    if (minutes == 60) {
+        minutes = 0;
+        ++hours;
+    }
+    if (hours > 9)
+        return std::nullopt;
+    return QStringLiteral("%1:%2:%3:%4")
+        .arg(hours)
+        .arg(minutes, 2, 10, QLatin1Char('0'))
+        .arg(seconds, 2, 10, QLatin1Char('0'))
+        .arg(tenths);
+}
+
+FinishTime finishTimeOf(QStringView clock)
+{
+    return {clock.mid(0, 7).toString(), clock.mid(8, 1).toString()};
+}
+
+QString tenHourLimitText()
+{
+    return QStringList{QStringLiteral("10時間経過しました！"), QString(),
+                       QStringLiteral("このソフトは経過時間が"),
+                       QStringLiteral("10時間以上には対応していません"), QString(),
+                       QStringLiteral("プログラムを終了します")}
+        .join(QLatin1Char('\r'));
+}
+
+// ---- The ranking file's scramble and path ----------------------------------------
+
+QString rankFileNameFor(const QString &executableFolder)
+{
+    QString folder = QDir::toNativeSeparators(executableFolder);
+    if (!folder.endsWith(QDir::separator()))
+        folder += QDir::separator();
+    return folder + QStringLiteral("tilrnk");
+}
+
+QByteArray scrambleText(const QByteArray &text)
+{
+    QByteArray out = text;
+    for (qsizetype k = 0; k < out.size(); ++k)
+        out[k] = char(quint8(out[k]) + quint8(k + 1));
+    return out;
+}
+
+QByteArray unscrambleText(const QByteArray &text)
+{
+    QByteArray out = text;
+    for (qsizetype k = 0; k < out.size(); ++k)
+        out[k] = char(quint8(out[k]) - quint8(k + 1));
+    return out;
+}
+
+// ---- The Top 10 --------------------------------------------------------------------
+
+RankTable defaultRankTable()
+{
+    RankTable table;
+    for (int n = 0; n < 20; n += 2) {
+        table[n] = QStringLiteral("Nothing");
+        table[n + 1] = QStringLiteral("9:59:59:9");
+    }
+    return table;
+}
+
+std::optional<int> rankForFinish(const RankTable &table, const FinishTime &finish)
+{
+    const int finishTime = StrToTime(finish.timePart);
+    const int finishTenths = tenthsOf(finish.tenthsPart);
+    for (int rank = 1; rank <= 10; ++rank) {
+        const QString &stored = table[2 * rank - 1];
+        const int time = StrToTime(QStringView(stored).left(7));
+        if (time > finishTime)
+            return rank;
+        if (time == finishTime && tenthsOf(QStringView(stored).mid(8, 1)) > finishTenths)
+            return rank;
+    }
+    return std::nullopt;
+}
+
+RankTable placeFinish(const RankTable &table, int rank, const QString &clockText)
+{
+    Q_ASSERT(rank >= 1 && rank <= 10);
+    RankTable placed = table;
+    for (int n = 19; n >= 2 * rank; --n)
+        placed[n] = table[n - 2];
+    placed[2 * rank - 2].clear();
+    placed[2 * rank - 1] = clockText;
+    return placed;
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+// The rules of the game as plain functions over plain values: the board, the
+// deal, the clock text, the scramble of the ranking file and the Top-10 ranking.
+// Nothing here knows of windows; the handlers read the captions, call these and
+// write the captions back.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+// ---- The board ---------------------------------------------------------------
+
+// The board: the captions of P11 to P44 in row-major order; "" is the gap.
+using Board = std::array<QString, 16>;
+
+// A click on the cell numbered row * 10 + column. When the gap shares the cell's
+// row or column, the clicked tile and those between it and the gap move one cell
+// towards the gap and the clicked cell becomes the gap; otherwise nothing moves.
+std::optional<Board> slideTowardGap(const Board &board, int cell);
+
+enum class CellColour { Lime, Yellow, Aqua, Fuchsia, ButtonFace };
+
+struct CellLook
+{
+    CellColour colour;
+    bool visible;
+    bool operator==(const CellLook &) const = default;
+};
+
+// How a cell with this caption looks; nothing for a number outside 1 to 15,
+// whose cell keeps its look. Throws AppError when the caption is not a number.
+std::optional<CellLook> cellLook(const QString &caption);
+
+// A deal: the tiles "1" to "15" in P11 to P43, each position taking the first
+// drawn number that no earlier position holds; `random(n)` draws uniformly from
+// 0 to n - 1. Half of all orders cannot be solved by sliding; such an order is
+// mended by swapping the places of tiles "1" and "2", so that every solvable
+// order is equally likely and no other is dealt.
+Board dealTiles(const std::function<int(int)> &random);
+
+// Whether sliding can bring this board, gap in P44, into the solved order:
+// exactly when the tiles form an even permutation of it.
+bool isSolvableOrder(const Board &board);
+
+// Whether P11 to P43 read "1" to "15", compared as text; P44 is not read.
+bool isSolvedOrder(const Board &board);
+
+// ---- The clock -----------------------------------------------------------------
+
+// The clock text one tenth of a second later, H:MM:SS:T; nothing when that
+// would reach ten hours.
+std::optional<QString> nextClockText(QStringView clock);
+
+// The finish time cut from the clock text: H:MM:SS and the tenths digit.
+struct FinishTime
+{
+    QString timePart;
+    QString tenthsPart;
+    bool operator==(const FinishTime &) const = default;
+};
+FinishTime finishTimeOf(QStringView clock);
+
+// The message shown when the clock reaches ten hours.
+QString tenHourLimitText();
+
+// ---- The ranking file's scramble and path ----------------------------------------
+
+// Byte k of the text (counted from 1) plus k, modulo 256; and the inverse.
+QByteArray scrambleText(const QByteArray &text);
+QByteArray unscrambleText(const QByteArray &text);
+
+// The ranking file's path for an executable in this folder.
+QString rankFileNameFor(const QString &executableFolder);
+
+// ---- The Top 10 --------------------------------------------------------------------
+
+// The Top-10 table as the dialog's twenty fields show it: name of rank 1, time of
+// rank 1, name of rank 2, ..., time of rank 10. Field n is index n - 1.
+using RankTable = std::array<QString, 20>;
+
+// The ten default entries: "Nothing" and "9:59:59:9".
+RankTable defaultRankTable();
+
+// The rank, 1 to 10, that a finish earns: the rank of the first stored entry that
+// is strictly slower, by H:MM:SS first and the tenths digit only between equal
+// H:MM:SS; nothing when no entry is slower. Entries below the rank found are never
+// read. Throws AppError ("'%s' は時刻ではありません") when the search reaches a
+// time it cannot read.
+std::optional<int> rankForFinish(const RankTable &table, const FinishTime &finish);
+
+// The table with a new entry at `rank`: its name empty, its time the clock text;
+// the entries from that rank down move one rank lower, and the tenth is dropped.
+RankTable placeFinish(const RankTable &table, int rank, const QString &clockText);
