@@ -4,7 +4,7 @@
 # Usage: scripts/deps.sh [extra-package ...]
 set -eu
 
-pkgs="g++ cmake make qt6-base-dev qt6-qpa-plugins libjpeg-dev fonts-ipafont-gothic fonts-rocknroll fonts-mplus $*"
+pkgs="g++ cmake make qt6-base-dev qt6-qpa-plugins libjpeg-dev fonts-ipafont-gothic fonts-rocknroll fonts-mplus xvfb openbox xdotool x11-utils x11-apps faketime python3 $*"
 
 missing=""
 for p in $pkgs; do
