@@ -1,11 +1,14 @@
-# Tilvaro: `make run` plays, `make test` runs the whole suite headless.
-# Both first install, with apt-get, whatever Debian packages are missing.
+# Tilvaro, for developers: `make play` builds the game alone and starts it, `make test`
+# builds everything and runs the whole suite headless. Both first install, with
+# apt-get, whatever Debian packages are missing. ./play and ./check call them.
 
 BUILD    ?= build
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PREFIX   ?= /usr/local
+DESTDIR  ?=
 
-.PHONY: all deps build run test bench screenshots fuzz clean
+.PHONY: all deps build game play run install deb icons test bench screenshots fuzz clean
 
 all: build
 
@@ -18,8 +21,25 @@ $(BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
 
-run: build
+# The game alone, without the tests and the benchmarks.
+game: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target tilvaro -j $(JOBS) -- --no-print-directory
+
+play run: game
 	@$(BUILD)/src/tilvaro
+
+# `make install PREFIX=~/.local` installs for you alone; for all users, prefer the package.
+install: game
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# The Debian package $(BUILD)/tilvaro_1.0_amd64.deb.
+deb: game
+	cd $(BUILD) && cpack -G DEB
+
+# Draws the menu icons again from their generator (for maintainers; needs librsvg2-bin).
+icons:
+	@sh scripts/deps.sh librsvg2-bin
+	sh packaging/icons/make-icons.sh
 
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

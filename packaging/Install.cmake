@@ -1,0 +1,55 @@
+# Installs the game like a desktop program (`make install`, `cmake --install`) and
+# packs it as a Debian package (`make deb`). An installed copy tells itself apart
+# from one in the build folder by <its folder>/../share/applications/<id>.desktop,
+# so the desktop entry's place below must not change.
+include(GNUInstallDirs)
+
+set(TILVARO_APP_ID org.example.Tilvaro)
+set(_pkg ${CMAKE_CURRENT_LIST_DIR})
+
+install(TARGETS tilvaro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${_pkg}/${TILVARO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${_pkg}/${TILVARO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The 32-pixel icon is the window's own; the other sizes come from packaging/icons.
+set(_icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/tilvaro.png
+        DESTINATION ${_icons}/32x32/apps RENAME ${TILVARO_APP_ID}.png)
+foreach(size 16 48 64 128 256)
+    install(FILES ${_pkg}/icons/tilvaro-${size}.png
+            DESTINATION ${_icons}/${size}x${size}/apps RENAME ${TILVARO_APP_ID}.png)
+endforeach()
+install(FILES ${_pkg}/icons/${TILVARO_APP_ID}.svg DESTINATION ${_icons}/scalable/apps)
+
+# The install step needs the program alone, not the tests and the benchmarks.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tilvaro)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Tilvaro developers")
+set(CPACK_PACKAGE_CONTACT "Tilvaro developers <tilvaro@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sliding-tile puzzle against the clock")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Tilvaro is a sliding-tile puzzle: fifteen numbered tiles and one gap on a
+4 x 4 board. Press Start, the tiles are dealt and a clock counts tenths of a
+second; slide the tiles back into order from 1 to 15, and a fast time earns a
+place in the Top 10.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://tilvaro.example.org/)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tilvaro developers <tilvaro@example.org>")
+# The libraries (Qt 6, libjpeg, the C++ run-time) come from dpkg-shlibdeps; the
+# fonts are looked up by name at run time, so they are listed here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-rocknroll | fonts-mplus")
+# X11's platform plugin comes with libqt6gui6; Wayland's lets a desktop without X run the game.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+include(CPack)
+
+if(BUILD_TESTING)
+    add_subdirectory(${PROJECT_SOURCE_DIR}/tests/install ${PROJECT_BINARY_DIR}/tests/install)
+endif()

@@ -1,0 +1,121 @@
+#!/bin/sh
+# Checks the built game from outside, as a desktop and a package manager see it.
+#   tree: installs it into a temporary prefix (and once more through DESTDIR) and
+#         checks the files, the icon sizes and both validators' verdicts;
+#   deb:  packs the Debian package and checks its file list and its control fields.
+# Usage: check_install.sh tree|deb <build folder>
+set -eu
+what=$1
+build=$(cd "$2" && pwd)
+id=org.example.Tilvaro
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/tilvaro-install.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# The files that every installed copy has, relative to its prefix.
+icons="16 32 48 64 128 256"
+expected_files() {
+    echo bin/tilvaro
+    echo share/applications/$id.desktop
+    echo share/metainfo/$id.metainfo.xml
+    for n in $icons; do
+        echo share/icons/hicolor/${n}x$n/apps/$id.png
+    done
+    echo share/icons/hicolor/scalable/apps/$id.svg
+}
+
+check_tree() {
+    prefix=$tmp/prefix
+    cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || {
+        cat "$tmp/install.log" >&2
+        fail "cmake --install into a prefix"
+        return
+    }
+    found=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
+    expected_files | sort >"$tmp/expected"
+    printf '%s\n' "$found" >"$tmp/found"
+    diff "$tmp/expected" "$tmp/found" >&2 || fail "installed files differ from the expected ones (above)"
+    [ -x "$prefix/bin/tilvaro" ] || fail "bin/tilvaro is not executable"
+
+    # The program tells an installed copy by this file beside its own folder.
+    [ -f "$prefix/bin/../share/applications/$id.desktop" ] || fail "no desktop entry at bin/../share/applications"
+
+    desktop=$prefix/share/applications/$id.desktop
+    out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
+    [ -z "$out" ] || fail "desktop-file-validate complains: $out"
+    for line in Name=Tilvaro Exec=tilvaro Icon=$id Terminal=false 'Categories=Game;LogicGame;'; do
+        grep -qxF "$line" "$desktop" || fail "desktop entry lacks $line"
+    done
+
+    out=$(appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" 2>&1) \
+        || fail "appstreamcli validate: $out"
+    # The tree as a whole: the metainfo's launchable names the installed desktop entry.
+    out=$(appstreamcli validate-tree --no-net "$prefix" 2>&1) || fail "appstreamcli validate-tree: $out"
+
+    for n in $icons; do
+        desc=$(file -b "$prefix/share/icons/hicolor/${n}x$n/apps/$id.png")
+        case $desc in
+            "PNG image data, $n x $n,"*) ;;
+            *) fail "icon ${n}x$n is: $desc" ;;
+        esac
+    done
+    desc=$(file -b "$prefix/share/icons/hicolor/scalable/apps/$id.svg")
+    case $desc in
+        *SVG*) ;;
+        *) fail "scalable icon is: $desc" ;;
+    esac
+
+    # DESTDIR stages the same tree under another root, as packagers use it.
+    DESTDIR=$tmp/stage cmake --install "$build" --prefix /usr >"$tmp/install.log" 2>&1 || {
+        cat "$tmp/install.log" >&2
+        fail "cmake --install with DESTDIR"
+        return
+    }
+    staged=$(cd "$tmp/stage/usr" && find . -type f | sed 's|^\./||' | sort)
+    [ "$staged" = "$found" ] || fail "DESTDIR=$tmp/stage --prefix /usr staged other files than a plain install"
+}
+
+check_deb() {
+    cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp" >"$tmp/cpack.log" 2>&1 || {
+        cat "$tmp/cpack.log" >&2
+        fail "cpack -G DEB"
+        return
+    }
+    deb=$tmp/tilvaro_1.0_amd64.deb
+    [ -f "$deb" ] || { fail "no $(basename "$deb"); cpack made: $(ls "$tmp")"; return; }
+
+    dpkg-deb -c "$deb" >"$tmp/contents"
+    files=$(awk '$1 !~ /^d/ { print $6 }' "$tmp/contents" | sed 's|^\./usr/||' | sort)
+    expected_files | sort >"$tmp/expected"
+    printf '%s\n' "$files" >"$tmp/files"
+    diff "$tmp/expected" "$tmp/files" >&2 || fail "package files differ from the expected ones (above)"
+    awk '$2 != "root/root" { bad = 1 } END { exit bad }' "$tmp/contents" || fail "files not owned by root/root"
+
+    field() { dpkg-deb -f "$deb" "$1"; }
+    [ "$(field Package)" = tilvaro ] || fail "Package: $(field Package)"
+    [ "$(field Version)" = 1.0 ] || fail "Version: $(field Version)"
+    [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
+    [ "$(field Section)" = games ] || fail "Section: $(field Section)"
+    [ "$(field Maintainer)" = "Tilvaro developers <tilvaro@example.org>" ] || fail "Maintainer: $(field Maintainer)"
+    [ -n "$(field Description)" ] || fail "no Description"
+    [ "$(field Recommends)" = qt6-wayland ] || fail "Recommends: $(field Recommends)"
+
+    # Each dependency as a whole item of the list, versions aside.
+    depends=$(field Depends | tr ',' '\n' | sed 's/ *([^)]*)//g; s/^ *//; s/ *$//')
+    for dep in libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo libc6 libstdc++6 \
+               fonts-ipafont-gothic 'fonts-rocknroll | fonts-mplus'; do
+        printf '%s\n' "$depends" | grep -qxF "$dep" || fail "Depends lacks $dep: $(field Depends)"
+    done
+}
+
+case $what in
+    tree) check_tree ;;
+    deb) check_deb ;;
+    *) echo "usage: $0 tree|deb <build folder>" >&2; exit 2 ;;
+esac
+[ "$failures" -eq 0 ] || exit 1
+echo "install $what: all checks passed"
