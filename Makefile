@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 PREFIX   ?= /usr/local
 DESTDIR  ?=
 
-.PHONY: all deps build game play run install deb icons test bench screenshots fuzz clean
+.PHONY: all deps build game play run install deb icons test bench screenshots pictures fuzz clean
 
 all: build
 
@@ -50,6 +50,11 @@ bench: build
 
 screenshots: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tests/screenshots $(BUILD)/screenshots
+
+# Draws the dialogs' background and the logo again, into resources/.
+pictures: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target makepictures -j $(JOBS) -- --no-print-directory
+	$(BUILD)/src/makepictures resources
 
 fuzz:
 	@sh scripts/deps.sh clang libclang-rt-dev
