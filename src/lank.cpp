@@ -1,1 +1,76 @@
 #include "lank.h"
+
+#include "main.h"
+#include "platform/error.h"
+#include "platform/edit.h"
+#include "platform/form.h"
+#include "platform/handler.h"
+
+TForm2 *Form2 = nullptr;
+
+TForm2::TForm2(QWidget *owner) : ModalForm(owner)
+{
+    setupUi(this);
+    setLayoutFontsInPixels(this);
+    // The substitute font is wider than the layout's: labels grow to their text,
+    // and the time fields narrow their digits to show a whole clock text.
+    for (QLabel *label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10,
+                          Label11, Label12, Label13, Label14})
+        widenToText(label);
+
+    fields_ = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10,
+               Edit11, Edit12, Edit13, Edit14, Edit15, Edit16, Edit17, Edit18, Edit19, Edit20};
+    components_ = {Panel1, Image1, Bevel1, Label1, Label2, Label3, Label4, Label5, Label6, Label7,
+                   Label8, Label9, Label10, Label11, Label12, Label14, Label13, SpeedButton1};
+    components_.append(QList<QObject *>(fields_.begin(), fields_.end()));
+    for (int n = 2; n <= 20; n += 2)
+        condenseToFit(field(n), QStringLiteral("9:59:59:9"));
+
+    // Names are stored in CP932: the few characters that input methods type under
+    // other code points than CP932's become CP932's own as they are typed, so the
+    // field shows what will be stored.
+    for (int n = 1; n <= 19; n += 2) {
+        Edit *name = field(n);
+        connect(name, &QLineEdit::textEdited, name, [name](const QString &text) {
+            const QString stored = toCp932Forms(text);
+            if (stored != text) {
+                const int cursor = name->cursorPosition();
+                name->setText(stored);
+                name->setCursorPosition(cursor);
+            }
+        });
+    }
+    connectHandler(SpeedButton1, &QToolButton::clicked, this, &TForm2::Button1Click);
+    Edit1->setFocus();
+}
+
+RankTable TForm2::fieldTexts() const
+{
+    RankTable table;
+    for (int n = 1; n <= 20; ++n)
+        table[n - 1] = field(n)->text();
+    return table;
+}
+
+void TForm2::setFieldTexts(const RankTable &table)
+{
+    for (int n = 1; n <= 20; ++n) {
+        field(n)->setText(table[n - 1]);
+        field(n)->setCursorPosition(0); // a long name shows its beginning
+    }
+}
+
+void TForm2::Button1Click()
+{
+    if (SaveRanking) {
+        try {
+            WriteRankFile(fieldTexts());
+        } catch (const AppError &error) {
+            // When saving keeps failing the player is not held in the dialog: after
+            // a failure Esc closes it, and the message says so.
+            AllowEscape();
+            throw AppError(error.message() + QStringLiteral("\nもう一度 OK で保存し直します。保存しないで閉じるには Esc キーを押してください"));
+        }
+    }
+    Close();
+}

@@ -3,3 +3,38 @@
 // The Top-10 dialog and the ranking file.
 
 #include "rankfile.h"
+#include "platform/modalform.h"
+#include "ui_lank.h"
+
+#include <QList>
+
+#include <array>
+
+class Edit;
+
+class TForm2 : public ModalForm, public Ui::TForm2
+{
+    Q_OBJECT
+
+public:
+    explicit TForm2(QWidget *owner);
+
+    // The dialog's components in the order of their creation; the time field of
+    // rank k stands at index 17 + 2k.
+    const QList<QObject *> &Components() const { return components_; }
+    // Field n, 1 to 20: the name of rank k is field 2k - 1, its time field 2k.
+    Edit *field(int n) const { return fields_.at(n - 1); }
+
+    // The twenty field texts, field n at index n - 1.
+    RankTable fieldTexts() const;
+    void setFieldTexts(const RankTable &table);
+
+    // OK: writes the table when it holds a new entry, then closes the dialog.
+    void Button1Click();
+
+private:
+    QList<QObject *> components_;
+    std::array<Edit *, 20> fields_{};
+};
+
+extern TForm2 *Form2;

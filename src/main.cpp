@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "lank.h"
 #include "platform/application.h"
 #include "platform/convert.h"
 #include "platform/form.h"
@@ -11,6 +12,7 @@
 #include <QContextMenuEvent>
 
 #include <chrono>
+#include <memory>
 #include <random>
 
 TForm1 *Form1 = nullptr;
@@ -133,8 +135,16 @@ void TForm1::Button2Click()
     Application::terminate();
 }
 
+// The Top 10, to look at: OK writes nothing.
 void TForm1::Button3Click()
 {
+    SaveRanking = false;
+    const std::unique_ptr<TForm2, ModalForm::Releaser> form(new TForm2(this));
+    Form2 = form.get();
+    RankTable table = form->fieldTexts();
+    if (ReadRankFile(table))
+        form->setFieldTexts(table);
+    form->ShowModal();
 }
 
 void TForm1::Information1Click()
@@ -190,8 +200,34 @@ void TForm1::FinshSearch()
     Timer1->setEnabled(false);
     for (Panel *cell : cells_)
         cell->setEnabled(false);
-    const FinishTime finish = finishTimeOf(Label2->text());
-    Q_UNUSED(finish)
+    placeFinishTime(finishTimeOf(Label2->text()));
+}
+
+// The finish time takes its rank in the Top 10, with an empty name field for the
+// player, or is shown under the table when it makes none. An unreadable stored
+// time or a file that cannot be read ends the placing before the dialog shows.
+void TForm1::placeFinishTime(const FinishTime &finish)
+{
+    const std::unique_ptr<TForm2, ModalForm::Releaser> form(new TForm2(this));
+    Form2 = form.get();
+    RankTable table = form->fieldTexts();
+    std::optional<int> rank = 1; // with no file the finish is the first record
+    if (ReadRankFile(table))
+        rank = rankForFinish(table, finish);
+    if (rank) {
+        form->setFieldTexts(placeFinish(table, *rank, Label2->text()));
+        form->field(2 * *rank - 1)->setReadOnly(false);
+        form->Label13->hide();
+        form->Label14->hide();
+        SaveRanking = true;
+    } else {
+        form->setFieldTexts(table);
+        form->Label13->show();
+        form->Label14->setText(Label2->text());
+        form->Label14->show();
+        SaveRanking = false;
+    }
+    form->ShowModal();
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent *event)

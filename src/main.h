@@ -61,6 +61,7 @@ protected:
 private:
     Board readBoard() const;
     void writeBoard(const Board &board);
+    void placeFinishTime(const FinishTime &finish);
 
     QList<QObject *> components_;
     std::array<Panel *, 16> cells_{};

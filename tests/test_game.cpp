@@ -1,6 +1,7 @@
 // A game in the main window: Start, the clock, the finish.
 
 #include "main.h"
+#include "lank.h"
 #include "platform/application.h"
 #include "platform/messagebox.h"
 #include "platform/panel.h"
@@ -10,8 +11,11 @@
 
 #include <QDialog>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <chrono>
+#include <memory>
 
 namespace {
 int enabledCells(const TForm1 &form)
@@ -56,6 +60,10 @@ class TestGame : public QObject
     QList<Box> boxes;
     int terminations = 0;
     TForm1 *current = nullptr;
+    // A finish opens the Top 10; here it is pressed OK at once, its file kept aside.
+    std::unique_ptr<QTemporaryDir> rankDir;
+    QTimer top10Closer;
+    int top10Shown = 0;
 
 private slots:
     void init()
@@ -67,6 +75,17 @@ private slots:
                          current && current->Timer1->isEnabled()};
         });
         Application::setTerminateHandler([this] { ++terminations; });
+        rankDir = std::make_unique<QTemporaryDir>();
+        RankFileName = rankDir->filePath(QStringLiteral("tilrnk"));
+        top10Shown = 0;
+        top10Closer.disconnect();
+        connect(&top10Closer, &QTimer::timeout, this, [this] {
+            if (auto *dialog = qobject_cast<TForm2 *>(QApplication::activeModalWidget())) {
+                ++top10Shown;
+                dialog->Close();
+            }
+        });
+        top10Closer.start(5);
     }
 
     void cleanup()
@@ -74,6 +93,8 @@ private slots:
         setMessageBoxHandler({});
         Application::setTerminateHandler({});
         current = nullptr;
+        top10Closer.stop();
+        rankDir.reset();
     }
 
     void startDealsANewGame()
@@ -185,6 +206,7 @@ private slots:
         QCOMPARE(enabledCells(form), 16);
 
         QTest::mouseClick(form.P44, Qt::LeftButton);
+        QCOMPARE(top10Shown, 1); // the finish time was placed
         QCOMPARE(captions(form).mid(12), (QStringList{"13", "14", "15", ""}));
         QVERIFY(!form.Timer1->isEnabled());
         QCOMPARE(enabledCells(form), 0);

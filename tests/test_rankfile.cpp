@@ -3,6 +3,7 @@
 #include "lank.h"
 #include "main.h"
 #include "platform/error.h"
+#include "filehelpers.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -47,19 +48,6 @@ QString errorOf(const std::function<void()> &step)
         return error.message();
     }
     return QString();
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void put(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 const QByteArray OldFile = fileOf({"Old", "0:01:00:0", "", "", "Hanako", "0:02:00:0"});

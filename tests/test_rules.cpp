@@ -2,6 +2,7 @@
 
 #include "main.h"
 #include "platform/application.h"
+#include "platform/convert.h"
 #include "platform/error.h"
 #include "boardhelpers.h"
 #include "testmain.h"
@@ -289,6 +290,122 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, path);
         QCOMPARE(rankFileNameFor(folder), path);
+    }
+
+    void timeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("seconds"); // -1: not a time
+
+        QTest::newRow("zero") << "0:00:00" << 0;
+        QTest::newRow("the clock's last") << "9:59:59" << 35999;
+        QTest::newRow("two-digit hours") << "23:59:59" << 86399;
+        QTest::newRow("single digits") << "1:2:3" << 3723;
+        QTest::newRow("hours of a day only") << "24:00:00" << -1;
+        QTest::newRow("sixty minutes") << "0:60:00" << -1;
+        QTest::newRow("sixty seconds") << "0:00:60" << -1;
+        QTest::newRow("empty") << "" << -1;
+        QTest::newRow("Nothing") << "Nothing" << -1;
+        QTest::newRow("a blank before") << " 0:00:00" << -1;
+        QTest::newRow("a sign") << "-0:00:00" << -1;
+        QTest::newRow("hours and minutes only") << "0:01" << -1;
+        QTest::newRow("a field missing") << "0::00" << -1;
+    }
+
+    void timeText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, seconds);
+        if (seconds >= 0) {
+            QCOMPARE(StrToTime(text), seconds);
+            return;
+        }
+        try {
+            StrToTime(text);
+            QFAIL("read as a time");
+        } catch (const AppError &error) {
+            QCOMPARE(error.message(), QStringLiteral("'%1' は時刻ではありません").arg(text));
+        }
+    }
+
+    // The rank a finish earns: before the first stored time that is strictly slower.
+    void rankSearch_data()
+    {
+        QTest::addColumn<QStringList>("times"); // ranks 1 to 10; missing ones are "9:59:59:9"
+        QTest::addColumn<QString>("finish");
+        QTest::addColumn<int>("rank");      // 0: no rank
+        QTest::addColumn<QString>("error"); // the unreadable text, when the search fails
+
+        const QStringList minutes{"0:01:00:0", "0:02:00:0", "0:03:00:0", "0:04:00:0", "0:05:00:0",
+                                  "0:06:00:0", "0:07:00:0", "0:08:00:0", "0:09:00:0", "0:10:00:0"};
+        QTest::newRow("defaults: any time below the last") << QStringList() << "9:59:59:8" << 1 << "";
+        QTest::newRow("defaults: the last itself") << QStringList() << "9:59:59:9" << 0 << "";
+        QTest::newRow("middle") << minutes << "0:04:30:0" << 5 << "";
+        QTest::newRow("tenth") << minutes << "0:09:59:9" << 10 << "";
+        QTest::newRow("equal to all ten") << QStringList(10, "0:01:00:5") << "0:01:00:5" << 0 << "";
+        QTest::newRow("tenths decide between equal H:MM:SS: faster")
+            << QStringList{"0:01:00:5"} << "0:01:00:3" << 1 << "";
+        QTest::newRow("tenths decide between equal H:MM:SS: equal")
+            << QStringList{"0:01:00:5"} << "0:01:00:5" << 2 << "";
+        QTest::newRow("tenths decide between equal H:MM:SS: slower")
+            << QStringList{"0:01:00:5"} << "0:01:00:7" << 2 << "";
+        QTest::newRow("tenths only between equal H:MM:SS")
+            << QStringList{"0:01:01:0"} << "0:01:00:9" << 1 << "";
+        QTest::newRow("longer text: characters 1 to 7 and 9 only")
+            << QStringList{"0:01:00:2xyz", "0:01:00x4"} << "0:01:00:3" << 2 << "";
+        QTest::newRow("damaged below the stop is not read")
+            << QStringList{"0:01:00:0", "0:02:00:0", "Nothing", ""} << "0:01:30:0" << 2 << "";
+        QTest::newRow("damaged time reached") << QStringList{"0:01:00:0", "Nothing"} << "0:01:30:0" << 0
+                                              << "Nothing";
+        QTest::newRow("empty time reached") << QStringList{""} << "0:00:10:0" << 0 << "";
+        QTest::newRow("tenths not a digit where they decide") << QStringList{"0:00:10:x"} << "0:00:10:0" << 0
+                                                              << "x";
+        QTest::newRow("tenths not a digit where they do not") << QStringList{"0:00:10:x"} << "0:00:09:0" << 1
+                                                              << "";
+        QTest::newRow("first seven characters cut") << QStringList{"12:00:00:0"} << "1:00:00:0" << 1 << "";
+    }
+
+    void rankSearch()
+    {
+        QFETCH(QStringList, times);
+        QFETCH(QString, finish);
+        QFETCH(int, rank);
+        QFETCH(QString, error);
+
+        RankTable table = defaultRankTable();
+        for (int k = 1; k <= times.size(); ++k)
+            table[2 * k - 1] = times[k - 1];
+        const bool fails = !error.isEmpty() || QTest::currentDataTag() == QByteArrayLiteral("empty time reached");
+        try {
+            const std::optional<int> found = rankForFinish(table, finishTimeOf(finish));
+            QVERIFY2(!fails, "no error");
+            QCOMPARE(found.value_or(0), rank);
+        } catch (const AppError &e) {
+            QVERIFY2(fails, qPrintable(e.message()));
+            QCOMPARE(e.message(), QStringLiteral("'%1' は時刻ではありません").arg(error));
+        }
+    }
+
+    void placement_data()
+    {
+        QTest::addColumn<int>("rank");
+        QTest::addColumn<QString>("after"); // the twenty fields, "|" between them
+
+        QTest::newRow("rank 1") << 1 << "|0:00:30:0|a|1|b|2|c|3|d|4|e|5|f|6|g|7|h|8|i|9";
+        QTest::newRow("rank 4") << 4 << "a|1|b|2|c|3||0:00:30:0|d|4|e|5|f|6|g|7|h|8|i|9";
+        QTest::newRow("rank 10") << 10 << "a|1|b|2|c|3|d|4|e|5|f|6|g|7|h|8|i|9||0:00:30:0";
+    }
+
+    void placement()
+    {
+        QFETCH(int, rank);
+        QFETCH(QString, after);
+        const QStringList before = QString("a|1|b|2|c|3|d|4|e|5|f|6|g|7|h|8|i|9|j|10").split(QLatin1Char('|'));
+        RankTable table;
+        for (int n = 0; n < 20; ++n)
+            table[n] = before[n];
+        const RankTable placed = placeFinish(table, rank, QStringLiteral("0:00:30:0"));
+        QCOMPARE(QStringList(placed.begin(), placed.end()).join(QLatin1Char('|')), after);
     }
 };
 

@@ -3,8 +3,12 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWidget>
+#include <QtMath>
 
 void setLayoutFontsInPixels(QWidget *form)
 {
@@ -21,18 +25,42 @@ void setLayoutFontsInPixels(QWidget *form)
     }
 }
 
-void condenseToFit(QLabel *label)
+namespace {
+// The narrowest stretch, down to half, at which `text` fits `room` pixels.
+void condenseFont(QWidget *widget, const QString &text, qreal room)
 {
-    QFont font = label->font();
-    const auto width = [&] { return QFontMetricsF(font).horizontalAdvance(label->text()); };
-    const qreal room = label->contentsRect().width();
+    QFont font = widget->font();
+    const auto width = [&] { return QFontMetricsF(font).horizontalAdvance(text); };
     if (width() <= room)
         return;
     int stretch = int(100 * room / width());
     do {
         font.setStretch(stretch--);
     } while (width() > room && stretch > 50);
-    label->setFont(font);
+    widget->setFont(font);
+}
+} // namespace
+
+void condenseToFit(QLabel *label)
+{
+    condenseFont(label, label->text(), label->contentsRect().width());
+}
+
+void condenseToFit(QLineEdit *field, const QString &sample)
+{
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+    const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+    // The field keeps a margin of two pixels on each side, and room for the cursor.
+    condenseFont(field, sample, contents.width() - 2 * 2 - 1);
+}
+
+void widenToText(QLabel *label)
+{
+    const int needed = qCeil(QFontMetricsF(label->font()).horizontalAdvance(label->text()));
+    if (needed > label->contentsRect().width())
+        label->resize(label->width() + needed - label->contentsRect().width(), label->height());
 }
 
 namespace {

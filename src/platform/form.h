@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
+
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 // Layout files give font sizes in points at 96 dots per inch, while the layouts
@@ -16,3 +19,10 @@ void condenseToFit(QLabel *label);
 // known only once the window manager has put it around the window: the window is
 // centred again then, once.
 void showCentred(QWidget *window);
+
+// Widens a label to its text where the substitute font is wider than the
+// layout's, keeping its left and top, as a label that sizes itself to its text.
+void widenToText(QLabel *label);
+
+// Narrows a one-line field's font just enough for `sample` to fit its width.
+void condenseToFit(QLineEdit *field, const QString &sample);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QLineEdit>
+
+// A one-line text field: white while writable and the button face while
+// read-only, its text left unselected when it gets the focus, of any length.
+class Edit : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit Edit(QWidget *parent = nullptr);
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    void colourForReadOnly();
+};

@@ -1,0 +1,516 @@
+// The Top 10: the dialog, the view command, and a finish taking its rank, driven
+// through the real windows.
+
+#include "lank.h"
+#include "main.h"
+#include "platform/application.h"
+#include "platform/edit.h"
+#include "platform/handler.h"
+#include "platform/messagebox.h"
+#include "platform/panel.h"
+#include "platform/picture.h"
+#include "platform/speedbutton.h"
+#include "platform/ticktimer.h"
+#include "boardhelpers.h"
+#include "filehelpers.h"
+#include "testmain.h"
+
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const char *OneMoveLeft = "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 _ 15";
+
+RankTable tableOf(const QStringList &values)
+{
+    RankTable table;
+    for (int n = 0; n < 20; ++n)
+        table[n] = values.value(n);
+    return table;
+}
+
+// Ten entries, each a minute slower than the one above: rank k at 0:0k:00:0.
+RankTable minutesTable()
+{
+    RankTable table;
+    for (int k = 1; k <= 10; ++k) {
+        table[2 * k - 2] = QStringLiteral("P%1").arg(k);
+        table[2 * k - 1] = QStringLiteral("0:%1:00:0").arg(k, 2, 10, QLatin1Char('0'));
+    }
+    return table;
+}
+
+// What a dialog showed: its fields, which name field was writable, the labels
+// under the table, and where the focus was when it opened.
+struct Shown
+{
+    RankTable fields;
+    QList<int> writable;
+    bool yourTimeShown = false;
+    QString yourTime;
+    QString focus;
+};
+
+Shown shownBy(TForm2 *dialog)
+{
+    Shown shown;
+    shown.fields = dialog->fieldTexts();
+    for (int n = 1; n <= 20; ++n)
+        if (!dialog->field(n)->isReadOnly())
+            shown.writable << n;
+    shown.yourTimeShown = dialog->Label13->isVisibleTo(dialog);
+    if (dialog->Label14->isVisibleTo(dialog) != shown.yourTimeShown)
+        shown.yourTime = QStringLiteral("<Label13 and Label14 differ>");
+    else if (shown.yourTimeShown)
+        shown.yourTime = dialog->Label14->text();
+    if (QApplication::focusWidget())
+        shown.focus = QApplication::focusWidget()->objectName();
+    return shown;
+}
+
+// Types a text into a field as an input method does: one committed string.
+void typeByInputMethod(QWidget *field, const QString &text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(field, &commit);
+}
+
+} // namespace
+
+class TestTop10 : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<TForm1> form;
+    QStringList boxes;
+
+    // Runs `command`; when it opens the Top-10 dialog, `act` gets the dialog
+    // (default: press OK). Returns whether the dialog showed; one that `act`
+    // leaves open is closed, and the test fails.
+    bool withDialog(const std::function<void()> &command, const std::function<void(TForm2 *)> &act = {})
+    {
+        bool shown = false;
+        bool leftOpen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<TForm2 *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = true;
+            // A window manager activates the new modal dialog; the offscreen
+            // platform needs telling.
+            QApplication::setActiveWindow(dialog);
+            if (!QTest::qWaitForWindowActive(dialog))
+                qWarning("the dialog did not become active");
+            if (act)
+                act(dialog);
+            else
+                pressOk(dialog);
+            if (dialog->isVisible()) {
+                leftOpen = true;
+                dialog->Close();
+            }
+        });
+        command();
+        QCoreApplication::processEvents();
+        if (leftOpen)
+            qWarning("the dialog was left open");
+        return shown && !leftOpen;
+    }
+
+    static void pressOk(TForm2 *dialog) { QTest::mouseClick(dialog->SpeedButton1, Qt::LeftButton); }
+
+    // A game one move from solved, finished by a click at this clock text.
+    void finishAt(const QString &clock)
+    {
+        form->Button1Click();
+        setBoard(*form, OneMoveLeft);
+        form->Label2->setText(clock);
+        QTest::mouseClick(form->P44, Qt::LeftButton);
+    }
+
+    Shown finishAndLook(const QString &clock)
+    {
+        Shown shown;
+        const bool opened = withDialog([&] { finishAt(clock); }, [&](TForm2 *dialog) {
+            shown = shownBy(dialog);
+            pressOk(dialog);
+        });
+        if (!opened)
+            shown.focus = QStringLiteral("<no dialog>");
+        return shown;
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        form = std::make_unique<TForm1>();
+        Form1 = form.get();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        RankFileName = dir->filePath(QStringLiteral("tilrnk"));
+        SaveRanking = false;
+        boxes.clear();
+        setMessageBoxHandler([this](const QString &title, const QString &text) { boxes << title + QLatin1Char('|') + text; });
+    }
+
+    void cleanup()
+    {
+        setMessageBoxHandler({});
+        Form1 = nullptr;
+        form.reset();
+        dir.reset();
+    }
+
+    void dialogLooksAsLaidOut()
+    {
+        QPointer<TForm2> seen;
+        QVERIFY(withDialog([&] { form->Button3Click(); }, [&](TForm2 *dialog) {
+            seen = dialog;
+            QStringList names;
+            for (QObject *c : dialog->Components())
+                names << c->objectName();
+            QStringList expected{"Panel1", "Image1", "Bevel1", "Label1", "Label2"};
+            for (int k = 3; k <= 12; ++k)
+                expected << QStringLiteral("Label%1").arg(k);
+            expected << "Label14" << "Label13" << "SpeedButton1";
+            for (int n = 1; n <= 20; ++n)
+                expected << QStringLiteral("Edit%1").arg(n);
+            QCOMPARE(names, expected);
+
+            QCOMPARE(dialog->size(), QSize(252, 303));
+            QVERIFY(dialog->windowFlags().testFlag(Qt::FramelessWindowHint));
+            QVERIFY(dialog->isModal());
+            QCOMPARE(dialog->parentWidget(), form.get());
+            QCOMPARE(dialog->frameGeometry().center(), form->frameGeometry().center());
+            QCOMPARE(dialog->Image1->geometry(), QRect(1, 1, 250, 301));
+            QCOMPARE(dialog->Image1->picture().size(), QSize(139, 238));
+            QCOMPARE(dialog->Bevel1->geometry(), QRect(160, 255, 60, 35));
+            QCOMPARE(dialog->SpeedButton1->geometry(), QRect(165, 260, 50, 25));
+            QCOMPARE(dialog->SpeedButton1->text(), QStringLiteral("OK"));
+            QCOMPARE(dialog->Label13->text(), QStringLiteral("Your Time "));
+            QCOMPARE(dialog->Label14->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+            QCOMPARE(dialog->Edit7->geometry(), QRect(40, 96, 120, 20));
+            QCOMPARE(dialog->Edit20->geometry(), QRect(170, 228, 50, 20));
+            QCOMPARE(dialog->Label12->pos(), QPoint(23, 232));
+            // Every text shows whole in the substitute font.
+            for (QLabel *label : dialog->findChildren<QLabel *>())
+                if (label != dialog->Panel1)
+                    QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(),
+                             qPrintable(label->objectName()));
+            for (int n = 2; n <= 20; n += 2)
+                QVERIFY(QFontMetrics(dialog->field(n)->font()).horizontalAdvance(QStringLiteral("9:59:59:9")) < 46);
+
+            QCOMPARE(dialog->fieldTexts(), defaultRankTable());
+            for (int n = 1; n <= 20; ++n) {
+                QVERIFY(dialog->field(n)->isReadOnly());
+                QCOMPARE(dialog->field(n)->palette().color(QPalette::Base), QColor(212, 208, 200));
+            }
+            QVERIFY(!dialog->Label13->isVisibleTo(dialog));
+            QVERIFY(!dialog->Label14->isVisibleTo(dialog));
+
+            // The focus starts in Edit1; Tab visits the ten name fields only; OK takes none.
+            QCOMPARE(QApplication::focusWidget(), dialog->Edit1);
+            QStringList visited;
+            for (int i = 0; i < 10; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                visited << QApplication::focusWidget()->objectName();
+            }
+            QCOMPARE(visited, (QStringList{"Edit3", "Edit5", "Edit7", "Edit9", "Edit11", "Edit13", "Edit15",
+                                           "Edit17", "Edit19", "Edit1"}));
+            QCOMPARE(dialog->SpeedButton1->focusPolicy(), Qt::NoFocus);
+            QVERIFY(!dialog->Edit1->hasSelectedText());
+
+            // No key presses OK or closes the dialog.
+            for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space})
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            QVERIFY(dialog->isVisible());
+            pressOk(dialog);
+        }));
+        QTRY_VERIFY(seen.isNull()); // released once closed
+        QVERIFY(!QFile::exists(RankFileName));
+        QVERIFY(boxes.isEmpty());
+    }
+
+    // Viewing shows the file as it is and never writes it.
+    void viewShowsTheFileAndWritesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<RankTable>("shown");
+        QTest::newRow("a table") << rankFileBytesFromValues(minutesTable()) << minutesTable();
+        QTest::newRow("a 0-byte file: every field empty") << QByteArray() << RankTable();
+        RankTable undecodable = minutesTable();
+        undecodable[0] = QString(QChar(char16_t(RankFileByteEscape + 0x80))) + QStringLiteral("ab");
+        QTest::newRow("a byte no text decodes to") << rankFileBytesFromValues(undecodable) << undecodable;
+        QTest::newRow("more than twenty lines") << rankFileBytesFromValues(minutesTable()) + "\x6a\x6b\r\n"
+                                                << minutesTable();
+    }
+
+    void viewShowsTheFileAndWritesNothing()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(RankTable, shown);
+        put(RankFileName, file);
+        SaveRanking = true; // the view sets it back
+        RankTable seen;
+        QVERIFY(withDialog([&] { QTest::mouseClick(form->Button3, Qt::LeftButton); },
+                           [&](TForm2 *dialog) {
+                               seen = dialog->fieldTexts();
+                               pressOk(dialog);
+                           }));
+        QCOMPARE(seen, shown);
+        QVERIFY(!SaveRanking);
+        QCOMPARE(contents(RankFileName), file);
+        QVERIFY(boxes.isEmpty());
+    }
+
+    // The view leaves a running game as it was, and its clock counts on.
+    void viewDuringAGameLeavesItRunning()
+    {
+        form->Button1Click();
+        const QStringList board = captions(*form);
+        QVERIFY(withDialog([&] { form->N101->trigger(); }, [&](TForm2 *dialog) {
+            QTRY_VERIFY(form->Label2->text() >= QLatin1String("0:00:00:3"));
+            pressOk(dialog);
+        }));
+        QVERIFY(form->Timer1->isEnabled());
+        QCOMPARE(captions(*form), board);
+    }
+
+    // A whole game: the finish takes rank 1 with no file, the player types a
+    // Japanese name, OK writes the scrambled CP932 file, and the next view shows it.
+    void aFinishIsPlacedNamedAndSaved()
+    {
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        setBoard(*form, OneMoveLeft);
+        QTRY_VERIFY(form->Label2->text() >= QLatin1String("0:00:00:2"));
+        QString clock;
+        QVERIFY(withDialog([&] { QTest::mouseClick(form->P44, Qt::LeftButton); }, [&](TForm2 *dialog) {
+            clock = form->Label2->text();
+            QVERIFY(!form->Timer1->isEnabled());
+            const Shown shown = shownBy(dialog);
+            QCOMPARE(shown.writable, QList<int>{1});
+            QCOMPARE(shown.focus, QStringLiteral("Edit1"));
+            QCOMPARE(shown.fields[0], QString());
+            QCOMPARE(shown.fields[1], clock);
+            QCOMPARE(dialog->Edit1->palette().color(QPalette::Base), QColor(Qt::white));
+            QVERIFY(!shown.yourTimeShown);
+            QVERIFY(SaveRanking);
+            QTest::keyClicks(dialog->Edit1, "Yamada ");
+            typeByInputMethod(dialog->Edit1, QStringLiteral("山田"));
+            pressOk(dialog);
+        }));
+        QVERIFY(boxes.isEmpty());
+        QCOMPARE(form->Label2->text(), clock); // the finished game stays as it was
+        QVERIFY(!form->P11->isEnabled());
+
+        // The file: twenty scrambled lines; the name in CP932, "山田" being 8E 52 93 63.
+        const QByteArray name = QByteArray("Yamada ") + QByteArray::fromHex("8E529363");
+        QByteArray expected = TForm1::ScrambleText(name) + "\r\n" + TForm1::ScrambleText(clock.toLatin1()) + "\r\n";
+        for (int k = 2; k <= 10; ++k)
+            expected += TForm1::ScrambleText("Nothing") + "\r\n" + TForm1::ScrambleText("9:59:59:9") + "\r\n";
+        QCOMPARE(contents(RankFileName), expected);
+
+        RankTable seen;
+        QVERIFY(withDialog([&] { form->Button3Click(); }, [&](TForm2 *dialog) {
+            seen = dialog->fieldTexts();
+            pressOk(dialog);
+        }));
+        QCOMPARE(seen[0], QStringLiteral("Yamada 山田"));
+        QCOMPARE(seen[1], clock);
+    }
+
+    // Where a finish goes in a stored table: rank k holds 0:0k:00:0.
+    void placement_data()
+    {
+        QTest::addColumn<QString>("clock");
+        QTest::addColumn<int>("rank"); // 0: none
+
+        QTest::newRow("faster than all: rank 1") << "0:00:59:9" << 1;
+        QTest::newRow("between 2 and 3: rank 3") << "0:02:30:0" << 3;
+        QTest::newRow("equal to rank 3: below it") << "0:03:00:0" << 4;
+        QTest::newRow("just before the tenth") << "0:09:59:9" << 10;
+        QTest::newRow("equal to the tenth: none") << "0:10:00:0" << 0;
+        QTest::newRow("slower than all: none") << "1:00:00:0" << 0;
+    }
+
+    void placement()
+    {
+        QFETCH(QString, clock);
+        QFETCH(int, rank);
+        const RankTable stored = minutesTable();
+        WriteRankFile(stored);
+        const QByteArray file = contents(RankFileName);
+
+        const Shown shown = finishAndLook(clock);
+        QVERIFY(boxes.isEmpty());
+        if (rank == 0) {
+            QCOMPARE(shown.fields, stored);
+            QVERIFY(shown.writable.isEmpty());
+            QVERIFY(shown.yourTimeShown);
+            QCOMPARE(shown.yourTime, clock);
+            QVERIFY(!SaveRanking);
+            QCOMPARE(contents(RankFileName), file); // OK wrote nothing
+            return;
+        }
+        QCOMPARE(shown.writable, QList<int>{2 * rank - 1});
+        QVERIFY(!shown.yourTimeShown);
+        QVERIFY(SaveRanking);
+        RankTable expected = stored;
+        for (int n = 19; n >= 2 * rank; --n)
+            expected[n] = stored[n - 2];
+        expected[2 * rank - 2] = QString();
+        expected[2 * rank - 1] = clock;
+        QCOMPARE(shown.fields, expected);
+        // OK with the name left empty stores "Nothing".
+        expected[2 * rank - 2] = QStringLiteral("Nothing");
+        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(expected));
+    }
+
+    // An unreadable time that the search reaches ends the placing: one error box,
+    // no dialog, nothing written, and the finished game plays again after Start.
+    void unreadableStoredTimes_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("box"); // empty: the dialog shows
+        RankTable damagedAbove = minutesTable();
+        damagedAbove[1] = QStringLiteral("Nothing");
+        QTest::newRow("damaged above the rank") << rankFileBytesFromValues(damagedAbove)
+                                                << "Tilvaro|'Nothing' は時刻ではありません.";
+        RankTable damagedBelow = minutesTable();
+        damagedBelow[19] = QStringLiteral("bad");
+        QTest::newRow("damaged below the rank") << rankFileBytesFromValues(damagedBelow) << "";
+        RankTable noTenths = minutesTable();
+        noTenths[3] = QStringLiteral("0:02:00"); // equal H:MM:SS, then no tenths digit
+        QTest::newRow("tenths missing where they decide") << rankFileBytesFromValues(noTenths)
+                                                          << "Tilvaro|'' は時刻ではありません.";
+        QTest::newRow("a 0-byte file") << QByteArray() << "Tilvaro|'' は時刻ではありません.";
+    }
+
+    void unreadableStoredTimes()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, box);
+        put(RankFileName, file);
+        SaveRanking = true;
+        const bool opened = withDialog([&] { finishAt(QStringLiteral("0:02:00:0")); });
+        if (box.isEmpty()) {
+            QVERIFY(opened);
+            QVERIFY(boxes.isEmpty());
+            return;
+        }
+        QVERIFY(!opened);
+        QCOMPARE(boxes, QStringList{box});
+        QVERIFY(SaveRanking); // as it was
+        QCOMPARE(contents(RankFileName), file);
+        QVERIFY(!form->Timer1->isEnabled());
+        QVERIFY(!form->P11->isEnabled());
+        QCOMPARE(form->Label2->text(), QStringLiteral("0:02:00:0"));
+        form->Button1Click();
+        QVERIFY(form->Timer1->isEnabled());
+        QVERIFY(form->P11->isEnabled());
+    }
+
+    // A file that cannot be read ends the view and the placing before any dialog.
+    void readFailureShowsNoDialog()
+    {
+        RankFileName = QStringLiteral("/proc/self/mem");
+        const QString box = QStringLiteral("Tilvaro|'/proc/self/mem' を読み込めません: Input/output error.");
+        QVERIFY(!withDialog([&] { QTest::mouseClick(form->Button3, Qt::LeftButton); }));
+        QVERIFY(!withDialog([&] { finishAt(QStringLiteral("0:00:10:0")); }));
+        QCOMPARE(boxes, (QStringList{box, box}));
+    }
+
+    // A save that fails keeps the dialog open with its fields; after the failure
+    // Esc closes it without saving, and OK tries the whole save again.
+    void failingSaveKeepsTheDialogAndOffersAWayOut()
+    {
+        RankFileName = dir->filePath(QStringLiteral("gone/tilrnk")); // a folder that is not there
+        QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:42:0")); }, [&](TForm2 *dialog) {
+            QTest::keyClicks(dialog->Edit1, "Ann");
+            QTest::keyClick(dialog->Edit1, Qt::Key_Escape); // no way out before a failure
+            QVERIFY(dialog->isVisible());
+
+            pressOk(dialog);
+            QCOMPARE(boxes.size(), 1);
+            QVERIFY2(boxes[0].startsWith(QStringLiteral("Tilvaro|'%1' を保存できません: ").arg(RankFileName)),
+                     qPrintable(boxes[0]));
+            QVERIFY2(boxes[0].contains(QStringLiteral("Esc")), qPrintable(boxes[0]));
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(dialog->Edit1->text(), QStringLiteral("Ann"));
+            QVERIFY(!dialog->Edit1->isReadOnly());
+            QVERIFY(SaveRanking);
+
+            // The folder comes back: another OK saves.
+            QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("gone")));
+            pressOk(dialog);
+        }));
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(rankValuesFromFileBytes(contents(RankFileName))[0], QStringLiteral("Ann"));
+
+        // With the folder gone for good, Esc leaves after the failure, writing nothing.
+        RankFileName = dir->filePath(QStringLiteral("still-gone/tilrnk"));
+        boxes.clear();
+        QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:41:0")); }, [&](TForm2 *dialog) {
+            pressOk(dialog);
+            QVERIFY(dialog->isVisible());
+            QTest::keyClick(dialog->Edit1, Qt::Key_Escape);
+            QVERIFY(!dialog->isVisible());
+        }));
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("still-gone"))));
+    }
+
+    // Characters that input methods type under other code points than CP932's are
+    // shown and stored as CP932's own; others CP932 lacks are still refused.
+    void typedNamesTakeCp932Forms()
+    {
+        QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:30:0")); }, [&](TForm2 *dialog) {
+            typeByInputMethod(dialog->Edit1, QStringLiteral("波〜−‖—¢£¬"));
+            QCOMPARE(dialog->Edit1->text(), QStringLiteral("波～－∥―￠￡￢"));
+            pressOk(dialog);
+        }));
+        QVERIFY(boxes.isEmpty());
+        QCOMPARE(rankValuesFromFileBytes(contents(RankFileName))[0], QStringLiteral("波～－∥―￠￡￢"));
+
+        QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:20:0")); }, [&](TForm2 *dialog) {
+            typeByInputMethod(dialog->Edit1, QStringLiteral("é"));
+            pressOk(dialog);
+            QCOMPARE(boxes.size(), 1);
+            QVERIFY2(boxes[0].startsWith(QStringLiteral("Tilvaro|'é' には記録できない文字 'é' があります")),
+                     qPrintable(boxes[0]));
+            dialog->Edit1->clear();
+            pressOk(dialog);
+        }));
+        QCOMPARE(rankValuesFromFileBytes(contents(RankFileName))[0], QStringLiteral("Nothing"));
+    }
+
+    // A picture that does not decode is reported; the dialog and the game go on.
+    void damagedPictureIsReported()
+    {
+        const QString damaged = dir->filePath(QStringLiteral("damaged.jpg"));
+        QFile stripes(QStringLiteral(":/stripes.jpg"));
+        QVERIFY(stripes.open(QIODevice::ReadOnly));
+        put(damaged, stripes.readAll().left(300));
+        QVERIFY(withDialog([&] { form->Button3Click(); }, [&](TForm2 *dialog) {
+            runHandler([&] { dialog->Image1->setSource(damaged); });
+            QCOMPARE(boxes.size(), 1);
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(dialog->Image1->picture().size(), QSize(139, 238));
+            pressOk(dialog);
+        }));
+    }
+};
+
+TILVARO_TEST_MAIN(TestTop10)
+#include "test_top10.moc"
