@@ -16,6 +16,7 @@ import glob
 import os
 import re
 import resource
+import select
 import shutil
 import signal
 import struct
@@ -103,7 +104,6 @@ class Session:
     """One case's X server, window manager and program, all stopped on exit."""
 
     def __init__(self, program):
-        self.program_source = program
         self.dir = tempfile.mkdtemp(prefix="tilvaro-display-")
         runtime = os.path.join(self.dir, "runtime")
         os.mkdir(runtime, 0o700)
@@ -118,6 +118,7 @@ class Session:
                     and not k.startswith("FAKETIME")}
         self.env.update(HOME=self.dir, XDG_RUNTIME_DIR=runtime, LC_ALL="C.UTF-8")
         self.app = None
+        self.app_files = []
         self.app_out = os.path.join(self.dir, "stdout")
         self.app_err = os.path.join(self.dir, "stderr")
 
@@ -127,6 +128,8 @@ class Session:
     def __exit__(self, *exc):
         for process in reversed(self.processes):
             stop_group(process)
+        for f in self.app_files:
+            f.close()
         shutil.rmtree(self.dir, ignore_errors=True)
         return False
 
@@ -153,26 +156,28 @@ class Session:
         os.close(write_end)
         number = b""
         deadline = time.monotonic() + 15
-        while not number.endswith(b"\n"):
-            check(time.monotonic() < deadline, "Xvfb did not report its display number")
-            chunk = os.read(read_end, 16)
-            check(chunk or xvfb.poll() is None, "Xvfb ended before it reported its display")
-            if not chunk:
-                break
-            number += chunk
-        os.close(read_end)
+        try:
+            while not number.endswith(b"\n"):
+                readable, _, _ = select.select([read_end], [], [], max(0, deadline - time.monotonic()))
+                check(readable, "Xvfb did not report its display number within 15 s")
+                chunk = os.read(read_end, 16)
+                check(chunk, f"Xvfb ended before it reported its display (exit code {xvfb.poll()})")
+                number += chunk
+        finally:
+            os.close(read_end)
         self.display = ":" + number.decode().strip()
         self.env["DISPLAY"] = self.display
         if window_manager:
-            self._spawn(["openbox", "--sm-disable"])
-            wait_until(lambda: b"window id #" in self.tool(
-                "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check_rc=False), 15, "openbox to manage the screen")
+            # A window mapped while openbox is still starting can stay unmanaged
+            # and unmapped: wait for the command that it runs once it is ready.
+            ready = os.path.join(self.dir, "openbox-ready")
+            self._spawn(["openbox", "--sm-disable", "--startup", f"touch {ready}"])
+            wait_until(lambda: os.path.exists(ready), 15, "openbox to finish starting")
 
     def start_program(self, extra_env=None):
         env = dict(self.env, **(extra_env or {}))
-        self.out_file = open(self.app_out, "wb")
-        self.err_file = open(self.app_err, "wb")
-        self.app = self._spawn([self.program], env=env, stdout=self.out_file, stderr=self.err_file)
+        self.app_files = [open(self.app_out, "wb"), open(self.app_err, "wb")]
+        self.app = self._spawn([self.program], env=env, stdout=self.app_files[0], stderr=self.app_files[1])
         return self.app
 
     def wait_exit(self, timeout):
@@ -203,7 +208,19 @@ class Session:
                 if wid not in exclude and (title is None or self.title(wid) == title):
                     return wid
             return None
-        return wait_until(probe, timeout, f"a window titled {title!r}" if title else "a new window")
+        try:
+            return wait_until(probe, timeout, f"a window titled {title!r}" if title else "a new window")
+        except CaseFailure as error:
+            raise CaseFailure(f"{error}\n{self.describe()}") from None
+
+    def describe(self):
+        """What the screen and the program show, for a failure's message."""
+        tree = self.tool("xwininfo", "-root", "-children", check_rc=False).decode(errors="replace")
+        lines = [line.strip() for line in tree.splitlines() if line.strip().startswith("0x")]
+        state = "running" if self.app.poll() is None else f"exit code {self.app.returncode}"
+        return (f"  program: pid {self.app.pid}, {state}\n"
+                f"  its stderr: {self.stderr_lines()[-5:]}\n"
+                f"  top-level windows: {lines}")
 
     def prop(self, wid, name):
         """The text of one property as xprop shows it, without its name; '' when unset."""
@@ -235,7 +252,8 @@ class Session:
         return tuple(numbers) if len(numbers) == 4 else None
 
     def focused(self):
-        return int(self.tool("xdotool", "getwindowfocus", check_rc=False).split()[0] or 0)
+        out = self.tool("xdotool", "getwindowfocus", check_rc=False).split()
+        return int(out[0]) if out and out[0].isdigit() else None
 
     # -- input
 
@@ -324,10 +342,38 @@ def clock_pixels(image, client):
     return image.region(client[0] + x, client[1] + y, w, h)
 
 
+MWM_HINTS_FUNCTIONS, MWM_HINTS_DECORATIONS = 1 << 0, 1 << 1
+MWM_ALL, MWM_FUNC_MAXIMIZE, MWM_DECOR_MAXIMIZE = 1 << 0, 1 << 4, 1 << 6
+
+
+def offers_maximise(motif_hints):
+    """Whether Motif window manager hints, as xprop shows them, leave maximising on."""
+    values = [int(v, 0) for v in re.findall(r"0x[0-9a-fA-F]+|\d+", motif_hints)]
+    if len(values) < 3:
+        return True  # no hints: the window manager's defaults, maximise included
+    flags, functions, decorations = values[:3]
+
+    def offered(field_flag, value, bit):
+        if not flags & field_flag:
+            return True
+        # With the "all" bit set the other bits name what is taken away.
+        return bool(value & bit) != bool(value & MWM_ALL)
+    return offered(MWM_HINTS_FUNCTIONS, functions, MWM_FUNC_MAXIMIZE) or \
+        offered(MWM_HINTS_DECORATIONS, decorations, MWM_DECOR_MAXIMIZE)
+
+
 def start_main_window(session, timeout=15):
     """Starts the program and waits until its main window is mapped; returns the window."""
     session.start_program()
     return session.wait_window(TITLE, timeout=timeout)
+
+
+def wait_screen(session, test, timeout, what):
+    """The first screenshot for which test(screenshot) holds."""
+    def probe():
+        image = session.screenshot()
+        return image if test(image) else None
+    return wait_until(probe, timeout, what)
 
 
 def wait_focus(session, wid):
@@ -365,6 +411,12 @@ def startup(program):
                              "the window manager to list the allowed actions")
         check("_NET_WM_ACTION_MAXIMIZE" not in actions,
               f"the window manager offers to maximise the fixed-size window: {actions}")
+        # Openbox draws its maximise button whatever the window asks for; most
+        # other window managers follow the Motif hints, so the window must ask there.
+        motif = s.prop(wid, "_MOTIF_WM_HINTS")
+        check(not offers_maximise(motif),
+              f"the window asks the window manager for a maximise button or function: "
+              f"_MOTIF_WM_HINTS = {motif or 'not set'}")
 
         def frame_centred():
             extents = s.frame_extents(wid)
@@ -393,15 +445,15 @@ def game(program):
         wid = start_main_window(s)
         wait_focus(s, wid)
         client = s.geometry(wid)
-        before = wait_until(lambda: (lambda image: image if board_colours(image, client)[(4, 4)] == INFO_TIP
-                                     else None)(s.screenshot()), 10, "the board to be drawn")
+        before = wait_screen(s, lambda image: board_colours(image, client)[(4, 4)] == INFO_TIP, 10,
+                             "the board to be drawn")
         clock_before = clock_pixels(before, client)
 
         s.key("Return")  # the focus starts on Start
-        wait_until(lambda: clock_pixels(s.screenshot(), client) != clock_before, 5,
-                   "the clock to start counting after Enter")
+        started = wait_screen(s, lambda image: clock_pixels(image, client) != clock_before, 5,
+                              "the clock to start counting after Enter")
 
-        colours = board_colours(s.screenshot(), client)
+        colours = board_colours(started, client)
         check(colours[(4, 4)] == INFO_TIP,
               f"the gap should show the board's background {INFO_TIP}, shows {colours[(4, 4)]}")
         tiles = [colours[(r, c)] for r in range(1, 5) for c in range(1, 5) if (r, c) != (4, 4)]
@@ -413,8 +465,8 @@ def game(program):
         # The tile left of the gap always slides into it.
         moved = colours[(4, 3)]
         s.click(*cell_centre(client, 4, 3))
-        after = wait_until(lambda: (lambda c: c if c[(4, 3)] == INFO_TIP else None)(
-            board_colours(s.screenshot(), client)), 5, "the clicked tile to leave its cell")
+        after = board_colours(wait_screen(s, lambda image: board_colours(image, client)[(4, 3)] == INFO_TIP, 5,
+                                          "the clicked tile to leave its cell"), client)
         check(after[(4, 4)] == moved,
               f"the slid tile should show its colour {moved} in the old gap, shows {after[(4, 4)]}")
         for cell in colours:
@@ -445,7 +497,7 @@ def ten_hours(program):
         # Both the wall clock and the monotonic clock run 10000 times fast:
         # ten hours of play pass in under four seconds.
         s.start_program({"LD_PRELOAD": libfaketime(), "FAKETIME": "+0 x10000",
-                         "FAKETIME_DONT_FAKE_MONOTONIC": "0", "FAKETIME_NO_CACHE": "1"})
+                         "FAKETIME_DONT_FAKE_MONOTONIC": "0"})
         wid = s.wait_window(TITLE)
         wait_focus(s, wid)
         s.key("Return")
@@ -473,7 +525,7 @@ def no_display(program):
     """No display, or one that no server answers: one line on stderr, exit code 1, no crash."""
     for label, display in (("without DISPLAY", None), ("with a stale DISPLAY", unused_display())):
         with Session(program) as s:
-            app = s.start_program({"DISPLAY": display} if display else {})
+            s.start_program({"DISPLAY": display} if display else {})
             code = s.wait_exit(20)
             lines = s.stderr_lines()
             check(code >= 0, f"{label}: the program was killed by signal {-code}; stderr: {lines}")
