@@ -1,1 +1,49 @@
 #include "inf.h"
+
+#include "platform/form.h"
+#include "platform/handler.h"
+
+#include <QFontMetrics>
+
+QPointer<TForm3> Form3;
+
+namespace {
+// The title's font is taller than its label: the label grows to the font's full
+// height and moves so that the letters stand centred where the label was.
+void fitTitle(QLabel *title)
+{
+    const QFontMetrics metrics(title->font());
+    const QRect letters = metrics.tightBoundingRect(title->text());
+    const int baseline = (title->height() - letters.height()) / 2 - letters.top();
+    const int top = title->y() + baseline - metrics.ascent();
+    title->setGeometry(title->x(), top, title->width(), metrics.height());
+}
+} // namespace
+
+TForm3::TForm3(QWidget *owner) : ModalForm(owner)
+{
+    setupUi(this);
+    setLayoutFontsInPixels(this);
+    // The text lines size themselves to their text; the title keeps its size.
+    for (QLabel *line : {Label1, Label2, Label3, Label4})
+        line->resize(line->sizeHint().width(), line->height());
+    // A line wider than the frame around it narrows to fit inside.
+    const int room = Bevel1->geometry().right() - 4 - Label1->x();
+    if (Label1->width() > room) {
+        Label1->resize(room, Label1->height());
+        condenseToFit(Label1);
+    }
+    for (QLabel *title : {Label5, Label6}) {
+        condenseToFit(title);
+        fitTitle(title);
+    }
+
+    components_ = {Panel1, Image1, SpeedButton1, Bevel1, Image2, Bevel2,
+                   Label1, Label2, Label3, Label4, Label5, Label6};
+    connectHandler(SpeedButton1, &QToolButton::clicked, this, &TForm3::SpeedButton1Click);
+}
+
+void TForm3::SpeedButton1Click()
+{
+    Close();
+}

@@ -1,1 +1,28 @@
 #pragma once
+
+// The information dialog: the title, the version, the maker's logo and lines.
+
+#include "platform/modalform.h"
+#include "ui_inf.h"
+
+#include <QList>
+#include <QPointer>
+
+class TForm3 : public ModalForm, public Ui::TForm3
+{
+    Q_OBJECT
+
+public:
+    explicit TForm3(QWidget *owner);
+
+    const QList<QObject *> &Components() const { return components_; }
+
+    // "×": closes the dialog.
+    void SpeedButton1Click();
+
+private:
+    QList<QObject *> components_;
+};
+
+// The dialog in use, if one is.
+extern QPointer<TForm3> Form3;

@@ -6,7 +6,7 @@
 #include "platform/form.h"
 #include "platform/handler.h"
 
-TForm2 *Form2 = nullptr;
+QPointer<TForm2> Form2;
 
 TForm2::TForm2(QWidget *owner) : ModalForm(owner)
 {

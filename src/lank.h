@@ -7,6 +7,7 @@
 #include "ui_lank.h"
 
 #include <QList>
+#include <QPointer>
 
 #include <array>
 
@@ -37,4 +38,5 @@ private:
     std::array<Edit *, 20> fields_{};
 };
 
-extern TForm2 *Form2;
+// The dialog in use, if one is.
+extern QPointer<TForm2> Form2;

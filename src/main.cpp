@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "inf.h"
 #include "lank.h"
 #include "platform/application.h"
 #include "platform/convert.h"
@@ -10,6 +11,7 @@
 #include "platform/ticktimer.h"
 
 #include <QContextMenuEvent>
+#include <QStandardPaths>
 
 #include <chrono>
 #include <memory>
@@ -108,7 +110,10 @@ void TForm1::writeBoard(const Board &board)
 
 void TForm1::FormCreate()
 {
-    RankFileName = rankFileNameFor(QCoreApplication::applicationDirPath());
+    const RankFilePlace place = rankFilePlaceFor(
+        QCoreApplication::applicationDirPath(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    RankFileName = place.path;
+    MakeRankFolder = place.makeFolder;
 }
 
 // Start: a new deal and the clock from zero, whatever state the game is in.
@@ -149,6 +154,9 @@ void TForm1::Button3Click()
 
 void TForm1::Information1Click()
 {
+    const std::unique_ptr<TForm3, ModalForm::Releaser> form(new TForm3(this));
+    Form3 = form.get();
+    form->ShowModal();
 }
 
 void TForm1::NumMove(Panel *sender)

@@ -84,6 +84,19 @@ QByteArray rankFileBytesFromValues(const RankTable &table)
     return bytes;
 }
 
+// ---- Where the file lives -----------------------------------------------------
+
+bool MakeRankFolder = false;
+
+RankFilePlace rankFilePlaceFor(const QString &executableFolder, const QString &dataHome)
+{
+    const bool installed = QFileInfo::exists(
+        executableFolder + QStringLiteral("/../share/applications/org.example.Tilvaro.desktop"));
+    if (installed && !dataHome.isEmpty())
+        return {rankFileNameFor(dataHome + QStringLiteral("/tilvaro")), true};
+    return {rankFileNameFor(executableFolder), false};
+}
+
 // ---- Reading and writing ---------------------------------------------------
 
 namespace {
@@ -141,6 +154,10 @@ void WriteRankFile(const RankTable &table)
 
     // The new file replaces the old one only when complete; until then, and after any
     // failure, the old file stays as it was. Unbuffered, a full disk shows at its step.
+    const QString folder = QFileInfo(RankFileName).absolutePath();
+    if (MakeRankFolder && !QDir().mkpath(folder))
+        failSaving(QStringLiteral("'%1' を作れません").arg(QDir::toNativeSeparators(folder)));
+
     QSaveFile file(RankFileName);
     if (InjectedRankFileFault.saveStep == 0)
         failSaving(InjectedReason);

@@ -12,6 +12,21 @@
 
 // The file's full path, set once when the main window is created.
 extern QString RankFileName;
+// Whether a save first makes the file's folder: so for the per-user data folder.
+extern bool MakeRankFolder;
+
+// Where the ranking file lives for an executable in this folder. A copy that runs
+// where it was built or copied keeps it beside itself. A copy installed with its
+// menu entry (<prefix>/bin beside <prefix>/share/applications) cannot write its
+// own folder: it keeps the file in the per-user data folder `dataHome`/tilvaro,
+// made on the first save.
+struct RankFilePlace
+{
+    QString path;
+    bool makeFolder = false;
+    bool operator==(const RankFilePlace &) const = default;
+};
+RankFilePlace rankFilePlaceFor(const QString &executableFolder, const QString &dataHome);
 
 // Fills the table from the file at RankFileName and returns true; returns false and
 // leaves the table as it was when no file (a folder does not count) is there.

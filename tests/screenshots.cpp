@@ -133,6 +133,9 @@ int main(int argc, char **argv)
                            "9:59:59:9"}));
     ok &= saveDialog([&] { form.Button3Click(); }, folder, QStringLiteral("top10-japanese"));
 
+    // The information dialog.
+    ok &= saveDialog([&] { form.Information1Click(); }, folder, QStringLiteral("information"));
+
     Form1 = nullptr;
     return ok ? 0 : 1;
 }

@@ -372,6 +372,31 @@ private slots:
         QCOMPARE(filesInDir(), QStringList{QStringLiteral("tilrnk")});
     }
 
+    // An installed copy keeps its file in the per-user data folder, made on the
+    // first save; any other copy keeps it beside itself and makes no folder.
+    void installedCopyKeepsItsFileInTheUsersFolder()
+    {
+        const QString prefix = dir->filePath(QStringLiteral("prefix"));
+        const QString bin = prefix + QStringLiteral("/bin");
+        const QString data = dir->filePath(QStringLiteral("home/.local/share"));
+        QVERIFY(QDir().mkpath(bin));
+        QCOMPARE(rankFilePlaceFor(bin, data), (RankFilePlace{bin + QStringLiteral("/tilrnk"), false}));
+
+        QVERIFY(QDir().mkpath(prefix + QStringLiteral("/share/applications")));
+        put(prefix + QStringLiteral("/share/applications/org.example.Tilvaro.desktop"), "[Desktop Entry]\n");
+        const RankFilePlace place = rankFilePlaceFor(bin, data);
+        QCOMPARE(place, (RankFilePlace{data + QStringLiteral("/tilvaro/tilrnk"), true}));
+
+        RankFileName = place.path;
+        MakeRankFolder = place.makeFolder;
+        RankTable table = defaults();
+        QVERIFY(!ReadRankFile(table)); // reading makes nothing
+        QVERIFY(!QFileInfo::exists(data));
+        WriteRankFile(table);
+        MakeRankFolder = false;
+        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(table));
+    }
+
     void saveFailuresNameTheFileAndTheReason()
     {
         // A folder in the file's place.

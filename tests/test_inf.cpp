@@ -1,0 +1,165 @@
+// The information dialog: its layout, "×", and a game that runs on meanwhile.
+
+#include "inf.h"
+#include "main.h"
+#include "platform/messagebox.h"
+#include "platform/picture.h"
+#include "platform/speedbutton.h"
+#include "platform/ticktimer.h"
+#include "boardhelpers.h"
+#include "testmain.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class TestInf : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> form;
+    QStringList boxes;
+
+    // Runs `command`; when it opens the information dialog, `act` gets it (by
+    // default "×" is clicked). Returns whether the dialog showed and closed.
+    bool withDialog(const std::function<void()> &command, const std::function<void(TForm3 *)> &act = {})
+    {
+        bool shown = false;
+        bool leftOpen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<TForm3 *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = true;
+            if (act)
+                act(dialog);
+            else
+                QTest::mouseClick(dialog->SpeedButton1, Qt::LeftButton);
+            if (dialog->isVisible()) {
+                leftOpen = true;
+                dialog->Close();
+            }
+        });
+        command();
+        return shown && !leftOpen;
+    }
+
+private slots:
+    void init()
+    {
+        form = std::make_unique<TForm1>();
+        Form1 = form.get();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        boxes.clear();
+        setMessageBoxHandler([this](const QString &title, const QString &text) { boxes << title + QLatin1Char('|') + text; });
+    }
+
+    void cleanup()
+    {
+        setMessageBoxHandler({});
+        Form1 = nullptr;
+        form.reset();
+    }
+
+    void looksAsLaidOut()
+    {
+        QPointer<TForm3> seen;
+        QVERIFY(withDialog([&] { QTest::mouseClick(form->Button4, Qt::LeftButton); }, [&](TForm3 *dialog) {
+            seen = dialog;
+            QCOMPARE(Form3.data(), dialog);
+            QStringList names;
+            for (QObject *c : dialog->Components())
+                names << c->objectName();
+            QCOMPARE(names, (QStringList{"Panel1", "Image1", "SpeedButton1", "Bevel1", "Image2", "Bevel2",
+                                         "Label1", "Label2", "Label3", "Label4", "Label5", "Label6"}));
+            // Drawn in this order, each over the ones before.
+            QStringList drawn;
+            for (QObject *c : dialog->Panel1->children())
+                if (c->isWidgetType())
+                    drawn << c->objectName();
+            QCOMPARE(drawn, (QStringList{"Image1", "Bevel1", "Bevel2", "SpeedButton1", "Image2", "Label1",
+                                         "Label2", "Label3", "Label4", "Label5", "Label6"}));
+
+            QCOMPARE(dialog->size(), QSize(247, 303));
+            QVERIFY(dialog->windowFlags().testFlag(Qt::FramelessWindowHint));
+            QCOMPARE(dialog->parentWidget(), form.get());
+            QCOMPARE(dialog->frameGeometry().center(), form->frameGeometry().center());
+            QCOMPARE(dialog->Image1->geometry(), QRect(2, 2, 243, 299));
+            QCOMPARE(dialog->Image1->picture().size(), QSize(139, 238));
+            QCOMPARE(dialog->Image2->geometry(), QRect(94, 136, 60, 30));
+            QCOMPARE(dialog->Image2->picture().size(), QSize(60, 30));
+            QCOMPARE(dialog->Bevel1->geometry(), QRect(14, 112, 220, 177));
+            QCOMPARE(dialog->Bevel2->geometry(), QRect(92, 134, 64, 33));
+            QCOMPARE(dialog->SpeedButton1->geometry(), QRect(228, 2, 17, 17));
+            QCOMPARE(dialog->SpeedButton1->text(), QStringLiteral("×"));
+            QVERIFY(dialog->SpeedButton1->autoRaise());
+
+            QCOMPARE(dialog->Label1->text(), QStringLiteral("Copyright (C) 2026 Tilvaro developers"));
+            QCOMPARE(dialog->Label2->text(), QStringLiteral("Email   tilvaro@example.org"));
+            QCOMPARE(dialog->Label3->text(), QStringLiteral("URL     https://tilvaro.example.org/"));
+            QCOMPARE(dialog->Label4->text(), QStringLiteral("Version 1.00"));
+            QCOMPARE(dialog->Label4->pos(), QPoint(76, 80));
+            QVERIFY(dialog->Label4->font().bold());
+            QCOMPARE(dialog->Label4->font().pixelSize(), 16);
+            // Every line shows whole, inside the frame around the lower half.
+            for (QLabel *line : {dialog->Label1, dialog->Label2, dialog->Label3}) {
+                QVERIFY2(QFontMetrics(line->font()).horizontalAdvance(line->text()) <= line->width(),
+                         qPrintable(line->objectName()));
+                QVERIFY(dialog->Bevel1->geometry().contains(line->geometry()));
+            }
+
+            // The title twice: red, over a black shadow 4 pixels right and down.
+            for (QLabel *title : {dialog->Label5, dialog->Label6}) {
+                QCOMPARE(title->text(), QStringLiteral("Tilvaro"));
+                QCOMPARE(title->font().pixelSize(), 48);
+                QVERIFY(title->font().bold() && title->font().italic());
+                QVERIFY(QFontMetrics(title->font()).horizontalAdvance(title->text()) <= title->width());
+            }
+            QCOMPARE(dialog->Label6->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+            QCOMPARE(dialog->Label5->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+            QCOMPARE(dialog->Label5->pos() - dialog->Label6->pos(), QPoint(4, 4));
+
+            // Only "×" closes it.
+            for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space})
+                QTest::keyClick(dialog, Qt::Key(key));
+            QVERIFY(dialog->isVisible());
+            QTest::mouseClick(dialog->SpeedButton1, Qt::LeftButton);
+            QVERIFY(!dialog->isVisible());
+        }));
+        QTRY_VERIFY(seen.isNull()); // released once closed
+        QVERIFY(boxes.isEmpty());
+    }
+
+    // Each opening makes the dialog anew from its layout: the same content each time.
+    void opensTheSameEachTime()
+    {
+        QList<QImage> looks;
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(withDialog([&] { form->Information1->trigger(); }, [&](TForm3 *dialog) {
+                looks << dialog->grab().toImage();
+                QTest::mouseClick(dialog->SpeedButton1, Qt::LeftButton);
+            }));
+        QCOMPARE(looks.size(), 3);
+        QCOMPARE(looks[1], looks[0]);
+        QCOMPARE(looks[2], looks[0]);
+    }
+
+    // A game runs on while the dialog is open; the board stays as it was.
+    void gameRunsOnMeanwhile()
+    {
+        form->Button1Click();
+        const QStringList board = captions(*form);
+        QVERIFY(withDialog([&] { form->Information1Click(); }, [&](TForm3 *dialog) {
+            QTRY_VERIFY(form->Label2->text() >= QLatin1String("0:00:00:3"));
+            QTest::mouseClick(dialog->SpeedButton1, Qt::LeftButton);
+        }));
+        QVERIFY(form->Timer1->isEnabled());
+        QCOMPARE(captions(*form), board);
+    }
+};
+
+TILVARO_TEST_MAIN(TestInf)
+#include "test_inf.moc"
