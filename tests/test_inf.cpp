@@ -7,6 +7,7 @@
 #include "platform/speedbutton.h"
 #include "platform/ticktimer.h"
 #include "boardhelpers.h"
+#include "dialoghelpers.h"
 #include "testmain.h"
 
 #include <QPointer>
@@ -26,24 +27,9 @@ class TestInf : public QObject
     // default "×" is clicked). Returns whether the dialog showed and closed.
     bool withDialog(const std::function<void()> &command, const std::function<void(TForm3 *)> &act = {})
     {
-        bool shown = false;
-        bool leftOpen = false;
-        QTimer::singleShot(0, this, [&] {
-            auto *dialog = qobject_cast<TForm3 *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            shown = true;
-            if (act)
-                act(dialog);
-            else
-                QTest::mouseClick(dialog->SpeedButton1, Qt::LeftButton);
-            if (dialog->isVisible()) {
-                leftOpen = true;
-                dialog->Close();
-            }
+        return withModalDialog<TForm3>(this, command, act ? act : [](TForm3 *dialog) {
+            QTest::mouseClick(dialog->SpeedButton1, Qt::LeftButton);
         });
-        command();
-        return shown && !leftOpen;
     }
 
 private slots:

@@ -12,6 +12,7 @@
 #include "platform/speedbutton.h"
 #include "platform/ticktimer.h"
 #include "boardhelpers.h"
+#include "dialoghelpers.h"
 #include "filehelpers.h"
 #include "testmain.h"
 
@@ -94,36 +95,10 @@ class TestTop10 : public QObject
     QStringList boxes;
 
     // Runs `command`; when it opens the Top-10 dialog, `act` gets the dialog
-    // (default: press OK). Returns whether the dialog showed; one that `act`
-    // leaves open is closed, and the test fails.
+    // (by default OK is pressed). Returns whether the dialog showed and closed.
     bool withDialog(const std::function<void()> &command, const std::function<void(TForm2 *)> &act = {})
     {
-        bool shown = false;
-        bool leftOpen = false;
-        QTimer::singleShot(0, this, [&] {
-            auto *dialog = qobject_cast<TForm2 *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            shown = true;
-            // A window manager activates the new modal dialog; the offscreen
-            // platform needs telling.
-            QApplication::setActiveWindow(dialog);
-            if (!QTest::qWaitForWindowActive(dialog))
-                qWarning("the dialog did not become active");
-            if (act)
-                act(dialog);
-            else
-                pressOk(dialog);
-            if (dialog->isVisible()) {
-                leftOpen = true;
-                dialog->Close();
-            }
-        });
-        command();
-        QCoreApplication::processEvents();
-        if (leftOpen)
-            qWarning("the dialog was left open");
-        return shown && !leftOpen;
+        return withModalDialog<TForm2>(this, command, act ? act : pressOk);
     }
 
     static void pressOk(TForm2 *dialog) { QTest::mouseClick(dialog->SpeedButton1, Qt::LeftButton); }

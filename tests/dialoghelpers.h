@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+// Runs `command`, which may open a modal dialog of type Dialog; once it shows,
+// the dialog is made the active window (a window manager does that; the offscreen
+// platform needs telling) and `act` gets it. Returns whether the dialog showed and
+// `act` closed it; one left open is closed here.
+template <typename Dialog>
+bool withModalDialog(QObject *context, const std::function<void()> &command,
+                     const std::function<void(Dialog *)> &act)
+{
+    bool shown = false;
+    bool leftOpen = false;
+    QTimer::singleShot(0, context, [&] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = true;
+        QApplication::setActiveWindow(dialog);
+        if (!QTest::qWaitForWindowActive(dialog))
+            qWarning("the dialog did not become active");
+        act(dialog);
+        if (dialog->isVisible()) {
+            leftOpen = true;
+            qWarning("the dialog was left open");
+            dialog->Close();
+        }
+    });
+    command();
+    QCoreApplication::processEvents();
+    return shown && !leftOpen;
+}
