@@ -173,11 +173,10 @@ void WriteRankFile(const RankTable &table)
             failSaving(errno != 0 ? qt_error_string(errno) : file.errorString());
         }
     }
-    if (InjectedRankFileFault.saveStep == ValueCount + 1) {
+    // An injected failure of the last step goes through the same check as a real one.
+    const bool injected = InjectedRankFileFault.saveStep == ValueCount + 1;
+    if (injected)
         file.cancelWriting();
-        file.commit();
-        failSaving(InjectedReason);
-    }
     if (!file.commit())
-        failSaving(file.errorString());
+        failSaving(injected ? InjectedReason : file.errorString());
 }
