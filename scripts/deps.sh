@@ -47,13 +47,17 @@ fi
 
 echo "deps: installing: $missing"
 log=$(mktemp "${TMPDIR:-/tmp}/tilvaro-deps.XXXXXX")
+# dpkg's lines, four or five for every package; its errors are never among them.
+noise='^(Selecting previously unselected|\(Reading database|Preparing to unpack|Unpacking|Setting up'
+noise="$noise|Processing triggers|update-alternatives: using|debconf: delaying)"
 run_apt() {
     # sudo resets the environment, so the front end goes through env; another
     # package manager at work (an automatic update) is waited for, not failed on.
     # shellcheck disable=SC2086
-    { $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o Dpkg::Use-Pty=0 -o DPkg::Lock::Timeout=300 "$@"; echo $? >"$log.rc"; } 2>&1 \
+    { $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o Dpkg::Use-Pty=0 -o DPkg::Lock::Timeout=300 "$@" \
+          && rc=0 || rc=$?; echo "$rc" >"$log.rc"; } 2>&1 \
         | tee -a "$log" \
-        | grep -v -E '^(Selecting previously unselected|\(Reading database|debconf: delaying|Preparing to unpack|Unpacking|Setting up|Processing triggers)' \
+        | grep -v -E "$noise" \
         || true
     return "$(cat "$log.rc")"
 }

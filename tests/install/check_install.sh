@@ -16,7 +16,8 @@ fail() {
     failures=$((failures + 1))
 }
 
-# The files that every installed copy has, relative to its prefix.
+# The files that every installed copy has, relative to its prefix. The program
+# knows itself installed by bin/../share/applications/<id>.desktop.
 icons="16 32 48 64 128 256"
 expected_files() {
     echo bin/tilvaro
@@ -41,12 +42,9 @@ check_tree() {
     diff "$tmp/expected" "$tmp/found" >&2 || fail "installed files differ from the expected ones (above)"
     [ -x "$prefix/bin/tilvaro" ] || fail "bin/tilvaro is not executable"
 
-    # The program tells an installed copy by this file beside its own folder.
-    [ -f "$prefix/bin/../share/applications/$id.desktop" ] || fail "no desktop entry at bin/../share/applications"
-
     desktop=$prefix/share/applications/$id.desktop
-    out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
-    [ -z "$out" ] || fail "desktop-file-validate complains: $out"
+    # Hints count too: each one is a menu that may show the entry wrongly.
+    out=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$out" ] || fail "desktop-file-validate: $out"
     for line in Name=Tilvaro Exec=tilvaro Icon=$id Terminal=false 'Categories=Game;LogicGame;'; do
         grep -qxF "$line" "$desktop" || fail "desktop entry lacks $line"
     done
@@ -104,10 +102,16 @@ check_deb() {
     [ -n "$(field Description)" ] || fail "no Description"
     [ "$(field Recommends)" = qt6-wayland ] || fail "Recommends: $(field Recommends)"
 
-    # Each dependency as a whole item of the list, versions aside.
+    # Each dependency as a whole item of the list, versions aside: the package of
+    # every library that the packed program loads, and the fonts it asks for by name.
     depends=$(field Depends | tr ',' '\n' | sed 's/ *([^)]*)//g; s/^ *//; s/ *$//')
-    for dep in libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo libc6 libstdc++6 \
-               fonts-ipafont-gothic 'fonts-rocknroll | fonts-mplus'; do
+    dpkg-deb -x "$deb" "$tmp/root"
+    libraries=$(readelf -d "$tmp/root/usr/bin/tilvaro" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+    [ -n "$libraries" ] || fail "readelf found no libraries in the packed program"
+    for lib in $libraries; do
+        dpkg -S "*/$lib" | sed -n '1s/[:,].*//p'
+    done >"$tmp/needed"
+    for dep in $(sort -u "$tmp/needed") libqt6widgets6 fonts-ipafont-gothic 'fonts-rocknroll | fonts-mplus'; do
         printf '%s\n' "$depends" | grep -qxF "$dep" || fail "Depends lacks $dep: $(field Depends)"
     done
 }
