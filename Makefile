@@ -44,9 +44,11 @@ icons:
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Start-up, memory, wake-ups and a click, side by side with sgt-puzzles' fifteen
+# where it can be installed, and the clock against real time: about 4 minutes.
 bench: build
-	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/clock_accuracy --seconds 60
-	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/clock_accuracy --seconds 60 --stall-ms 2000
+	@sh scripts/deps.sh sgt-puzzles || echo "bench: sgt-puzzles could not be installed: absolute figures only"
+	python3 bench/run.py --build $(BUILD)
 
 screenshots: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tests/screenshots $(BUILD)/screenshots

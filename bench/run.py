@@ -1,0 +1,373 @@
+#!/usr/bin/env python3
+"""The game's speed and memory, measured side by side with a peer: Debian's
+sgt-puzzles "fifteen" (/usr/games/sgt-fifteen), a GTK 3 sliding puzzle.
+
+Prints a table for people, then one line per figure, "name: value unit":
+
+  startup_ratio, startup_ms, peer_startup_ms
+      exec -> main window mapped on an X server (Xvfb unless DISPLAY is set);
+      ours and the peer run alternately (the first of a round alternates too),
+      ROUNDS rounds after a discarded warm-up; the ratio is the median of the
+      rounds' ours/peer ratios, the times are each one's median.
+  rss_ratio, peak_rss_mb, private_dirty_mb, peer_peak_rss_mb
+      VmHWM of each 2 s after its window appears; our private dirty memory
+      from /proc/PID/smaps_rollup at the same moment.
+  running_wakeups_per_s, running_cpu_pct, idle_wakeups_per_30s
+      Over 30 s, one copy of ours with a game's clock running (Start clicked
+      by XTest) and one with no game, side by side. A wake-up is a context
+      switch of any of the process's threads: voluntary + nonvoluntary from
+      /proc/PID/task/*/status, so the figure also holds the switches forced
+      by other load. CPU is utime + stime of all threads from /proc/PID/stat.
+  click_us
+      One click on a tile, in-process: bench/click.
+  clock_error_ms, clock_error_after_stall_ms
+      bench/clock_accuracy, plain and with the UI thread held up once.
+
+The runner itself stays connected to the X server the whole time, so that the
+server never resets between two programs (a reset would slow the next one's
+start). Where the peer is not installed, the absolute figures are printed and
+the ratios are left out.
+
+Usage: run.py --build BUILD_DIR [--rounds N] [--seconds S] [--clock-seconds S]
+       run.py --build BUILD_DIR --callgrind
+The second counts the instructions of a start-up, ours and the peer's, with
+callgrind (slow, but repeatable where times are not).
+"""
+
+import argparse
+import ctypes
+import os
+import select
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+PEER = "/usr/games/sgt-fifteen"
+START_BUTTON = (181, 18)  # the centre of Start, in the main window's coordinates
+
+MAP_NOTIFY = 19
+SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+
+
+class XWatcher:
+    """A connection to the X server that reports each top-level window mapped."""
+
+    def __init__(self, display):
+        self.x = ctypes.CDLL("libX11.so.6")
+        self.x.XOpenDisplay.restype = ctypes.c_void_p
+        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        for name in ("XConnectionNumber", "XPending", "XFlush"):
+            getattr(self.x, name).argtypes = [ctypes.c_void_p]
+        self.x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        self.dpy = self.x.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise SystemExit(f"bench: cannot open the display {display}")
+        self.x.XSelectInput(self.dpy, self.x.XDefaultRootWindow(self.dpy), SUBSTRUCTURE_NOTIFY_MASK)
+        self.x.XFlush(self.dpy)
+        self.fd = self.x.XConnectionNumber(self.dpy)
+        self.event = (ctypes.c_long * 24)()
+
+    def _maps(self):
+        """The windows mapped since the last call, override-redirect ones left out."""
+        mapped = []
+        while self.x.XPending(self.dpy):
+            self.x.XNextEvent(self.dpy, self.event)
+            raw = bytes(self.event)
+            kind = int.from_bytes(raw[0:4], "little")
+            if kind == MAP_NOTIFY and int.from_bytes(raw[48:52], "little") == 0:
+                mapped.append(int.from_bytes(raw[40:48], "little"))
+        return mapped
+
+    def drain(self):
+        self._maps()
+
+    def wait_map(self, process, timeout=30.0):
+        """Monotonic time of the first top-level map, or an error when none comes."""
+        deadline = time.monotonic() + timeout
+        while True:
+            if self._maps():
+                return time.monotonic()
+            if process.poll() is not None:
+                raise RuntimeError(f"{process.args[0]} ended with {process.returncode} before its window appeared")
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise RuntimeError(f"{process.args[0]}: no window within {timeout} s")
+            select.select([self.fd], [], [], min(left, 0.02))
+
+
+class Bench:
+    def __init__(self, args):
+        self.args = args
+        self.tmp = tempfile.mkdtemp(prefix="tilvaro-bench-")
+        self.xvfb = None
+        display = os.environ.get("DISPLAY", "")
+        if not display:
+            display = self._start_xvfb()
+        runtime = os.path.join(self.tmp, "runtime")
+        os.mkdir(runtime, 0o700)
+        # Both programs see the same plain session: this display, an empty home.
+        self.env = {k: v for k, v in os.environ.items() if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY")}
+        self.env.update(DISPLAY=display, HOME=self.tmp, XDG_RUNTIME_DIR=runtime)
+        self.display = display
+        self.watcher = XWatcher(display)
+        # Our copy runs from the temporary folder, so that its ranking file lands there.
+        self.ours = os.path.join(self.tmp, "tilvaro")
+        shutil.copy2(os.path.join(args.build, "src", "tilvaro"), self.ours)
+        self.peer = PEER if os.access(PEER, os.X_OK) else None
+
+    def _start_xvfb(self):
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read, 16)
+            if not chunk:
+                raise SystemExit("bench: Xvfb did not start")
+            number += chunk
+        os.close(read)
+        return ":" + number.decode().strip()
+
+    def close(self):
+        if self.xvfb:
+            self.xvfb.terminate()
+            self.xvfb.wait()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    # ---- Processes ------------------------------------------------------------
+
+    def launch(self, program, wrapper=(), stderr=subprocess.DEVNULL, timeout=30.0):
+        """Starts program; returns it and the milliseconds until its window was mapped."""
+        self.watcher.drain()
+        start = time.monotonic()
+        process = subprocess.Popen(list(wrapper) + [program], env=self.env, cwd=self.tmp,
+                                   stdout=subprocess.DEVNULL, stderr=stderr)
+        try:
+            mapped = self.watcher.wait_map(process, timeout)
+        except Exception:
+            stop(process)
+            raise
+        return process, (mapped - start) * 1000.0
+
+    def startup(self, program):
+        process, ms = self.launch(program)
+        stop(process)
+        return ms
+
+    def click_start(self, process):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
+                               env=self.env, capture_output=True, text=True)
+        windows = found.stdout.split()
+        if not windows:
+            raise RuntimeError("cannot find our window to click Start")
+        x, y = START_BUTTON
+        subprocess.run(["xdotool", "mousemove", "--window", windows[0], str(x), str(y), "click", "1",
+                        "mousemove", "0", "0"], env=self.env, check=True)
+
+
+def stop(process):
+    if process.poll() is None:
+        process.send_signal(signal.SIGTERM)
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+def status_field(pid, field, path="status"):
+    with open(f"/proc/{pid}/{path}") as f:
+        for line in f:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    raise RuntimeError(f"no {field} in /proc/{pid}/{path}")
+
+
+def switches(pid):
+    """Context switches of all the process's threads (all, and the voluntary ones
+    alone), and its CPU seconds."""
+    total = voluntary = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            own = status_field(f"{pid}/task/{task}", "voluntary_ctxt_switches")
+            total += own + status_field(f"{pid}/task/{task}", "nonvoluntary_ctxt_switches")
+            voluntary += own
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # a thread that ended meanwhile
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    cpu = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    return total, cpu, voluntary
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def startup_instructions(bench, program):
+    """Instructions from exec until the window is mapped and painted, counted by
+    callgrind: the program is ended once it has used no CPU for a second."""
+    out = os.path.join(bench.tmp, "callgrind.out")
+    keep = os.environ.get("CALLGRIND_OUT")  # where to keep the profile, for callgrind_annotate
+    if keep:
+        out = f"{keep}.{os.path.basename(program)}"
+    process, _ = bench.launch(program, ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out],
+                              timeout=300)
+    last = -1.0
+    while (now := cpu_seconds(process.pid)) != last:
+        last = now
+        time.sleep(1)
+    stop(process)
+    with open(out) as f:
+        for line in f:
+            if line.startswith(("summary:", "totals:")):
+                return int(line.split()[1])
+    raise RuntimeError("callgrind counted nothing")
+
+
+def run_and_pick(command, prefix):
+    out = subprocess.run(command, capture_output=True, text=True,
+                         env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    lines = [line for line in out.stdout.splitlines() if line.startswith(prefix)]
+    if out.returncode != 0 or not lines:
+        raise RuntimeError(f"{' '.join(command)} failed: {out.stderr.strip() or out.stdout.strip()}")
+    return lines[-1]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--rounds", type=int, default=15)
+    parser.add_argument("--seconds", type=int, default=30)
+    parser.add_argument("--clock-seconds", type=int, default=60)
+    parser.add_argument("--callgrind", action="store_true",
+                        help="only count the start-up's instructions, ours and the peer's")
+    args = parser.parse_args()
+    bench = Bench(args)
+    if args.callgrind:
+        try:
+            for name, program in (("startup_instructions", bench.ours), ("peer_startup_instructions", bench.peer)):
+                if program:
+                    print(f"{name}: {startup_instructions(bench, program)}")
+        finally:
+            bench.close()
+        return 0
+    figures = []  # (name, value, unit, format)
+    table = []
+
+    try:
+        peer = bench.peer
+        where = "Xvfb " + bench.display if bench.xvfb else "display " + bench.display
+        table.append(("X server", where))
+        if not peer:
+            table.append(("peer", f"{PEER} not installed: absolute figures only"))
+
+        # Start-up, ours and the peer alternately, after a warm-up of each.
+        bench.startup(bench.ours)
+        if peer:
+            bench.startup(peer)
+        ours_ms, peer_ms, ratios = [], [], []
+        for round_ in range(args.rounds):
+            if peer:
+                order = [bench.ours, peer] if round_ % 2 == 0 else [peer, bench.ours]
+                times = {p: bench.startup(p) for p in order}
+                ours_ms.append(times[bench.ours])
+                peer_ms.append(times[peer])
+                ratios.append(times[bench.ours] / times[peer])
+            else:
+                ours_ms.append(bench.startup(bench.ours))
+        startup = statistics.median(ours_ms)
+        table.append(("start-up, ours", f"{startup:.1f} ms median (min {min(ours_ms):.1f}, max {max(ours_ms):.1f})"))
+        if peer:
+            table.append(("start-up, peer",
+                          f"{statistics.median(peer_ms):.1f} ms median (min {min(peer_ms):.1f}, max {max(peer_ms):.1f})"))
+            figures.append(("startup_ratio", statistics.median(ratios), "", "{:.3f}"))
+        figures.append(("startup_ms", startup, "ms", "{:.1f}"))
+        if peer:
+            figures.append(("peer_startup_ms", statistics.median(peer_ms), "ms", "{:.1f}"))
+
+        # Memory, 2 s after each window appears.
+        def memory(program):
+            process, _ = bench.launch(program)
+            try:
+                time.sleep(2)
+                hwm = status_field(process.pid, "VmHWM") / 1024
+                dirty = status_field(process.pid, "Private_Dirty", "smaps_rollup") / 1024
+            finally:
+                stop(process)
+            return hwm, dirty
+
+        hwm, dirty = memory(bench.ours)
+        table.append(("peak RSS, ours", f"{hwm:.1f} MB, private dirty {dirty:.1f} MB"))
+        if peer:
+            peer_hwm, peer_dirty = memory(peer)
+            table.append(("peak RSS, peer", f"{peer_hwm:.1f} MB, private dirty {peer_dirty:.1f} MB"))
+            figures.append(("rss_ratio", hwm / peer_hwm, "", "{:.3f}"))
+        figures.append(("peak_rss_mb", hwm, "MB", "{:.1f}"))
+        figures.append(("private_dirty_mb", dirty, "MB", "{:.1f}"))
+        if peer:
+            figures.append(("peer_peak_rss_mb", peer_hwm, "MB", "{:.1f}"))
+
+        # Wake-ups: one copy idle, one with the clock running, measured together.
+        idle, _ = bench.launch(bench.ours)
+        running, _ = bench.launch(bench.ours)
+        try:
+            time.sleep(1)
+            bench.click_start(running)
+            time.sleep(1)
+            before = {p.pid: switches(p.pid) for p in (idle, running)}
+            time.sleep(args.seconds)
+            after = {p.pid: switches(p.pid) for p in (idle, running)}
+        finally:
+            stop(running)
+            stop(idle)
+        run_wakeups = (after[running.pid][0] - before[running.pid][0]) / args.seconds
+        run_cpu = (after[running.pid][1] - before[running.pid][1]) / args.seconds * 100
+        run_voluntary = (after[running.pid][2] - before[running.pid][2]) / args.seconds
+        idle_wakeups = (after[idle.pid][0] - before[idle.pid][0]) * 30 / args.seconds
+        table.append(("clock running", f"{run_wakeups:.1f} wake-ups/s ({run_voluntary:.1f} voluntary), "
+                                       f"CPU {run_cpu:.2f} % over {args.seconds} s"))
+        table.append(("no game", f"{idle_wakeups:.0f} wake-ups in 30 s"))
+        figures.append(("running_wakeups_per_s", run_wakeups, "/s", "{:.1f}"))
+        figures.append(("running_cpu_pct", run_cpu, "%", "{:.2f}"))
+        figures.append(("idle_wakeups_per_30s", idle_wakeups, "", "{:.0f}"))
+        if run_wakeups < 5:
+            table.append(("warning", "the clock did not seem to run: was Start clicked?"))
+
+        # One click, in-process.
+        line = run_and_pick([os.path.join(args.build, "bench", "click")], "click_us:")
+        click = float(line.split()[1])
+        table.append(("one click", f"{click:.2f} us"))
+        figures.append(("click_us", click, "us", "{:.2f}"))
+
+        # The clock against real time.
+        clock = os.path.join(args.build, "bench", "clock_accuracy")
+        for name, extra in (("clock_error_ms", []), ("clock_error_after_stall_ms", ["--stall-ms", "2000"])):
+            line = run_and_pick([clock, "--seconds", str(args.clock_seconds)] + extra, "clock error:")
+            table.append(("clock", line.split(":", 1)[1].strip()))
+            figures.append((name, int(line.split()[2]), "ms", "{:+d}"))
+    finally:
+        bench.close()
+
+    width = max(len(k) for k, _ in table)
+    for key, value in table:
+        print(f"  {key:<{width}}  {value}")
+    print()
+    for name, value, unit, fmt in figures:
+        print(f"{name}: {fmt.format(value)}{(' ' + unit) if unit else ''}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
