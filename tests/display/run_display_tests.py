@@ -107,7 +107,9 @@ class Session:
         self.dir = tempfile.mkdtemp(prefix="tilvaro-display-")
         runtime = os.path.join(self.dir, "runtime")
         os.mkdir(runtime, 0o700)
-        self.program = os.path.join(self.dir, "tilvaro")
+        # In a folder of its own, so that nothing beside it looks like an installation.
+        os.mkdir(os.path.join(self.dir, "game"))
+        self.program = os.path.join(self.dir, "game", "tilvaro")
         shutil.copy2(program, self.program)
         self.processes = []
         self.display = None
@@ -190,8 +192,9 @@ class Session:
         with open(self.app_err, "rb") as f:
             return f.read().decode(errors="replace").splitlines()
 
-    def rank_file_exists(self):
-        return os.path.exists(os.path.join(self.dir, RANK_FILE))
+    def rank_files(self):
+        """Every ranking file in this session's folder, the program's home included."""
+        return [os.path.join(folder, RANK_FILE) for folder, _, files in os.walk(self.dir) if RANK_FILE in files]
 
     # -- windows
 
@@ -480,7 +483,7 @@ def game(program):
         s.click(client[0] + EXIT_BUTTON[0], client[1] + EXIT_BUTTON[1])
         code = s.wait_exit(10)
         check(code == 0, f"Exit ended the program with exit code {code}, not 0")
-        check(not s.rank_file_exists(), "Exit left a ranking file behind")
+        check(not s.rank_files(), f"Exit left a ranking file behind: {s.rank_files()}")
 
 
 def libfaketime():
@@ -509,7 +512,7 @@ def ten_hours(program):
         s.key("Return")
         code = s.wait_exit(10)
         check(code == 0, f"dismissing the ten-hour box ended the program with exit code {code}, not 0")
-        check(not s.rank_file_exists(), "the ten-hour stop left a ranking file behind")
+        check(not s.rank_files(), f"the ten-hour stop left a ranking file behind: {s.rank_files()}")
 
 
 def unused_display():
