@@ -41,7 +41,8 @@ private slots:
         QTest::newRow("no such cell: 10") << Solved << 10 << "";
         QTest::newRow("no such cell: 45") << Solved << 45 << "";
         QTest::newRow("no such cell: 50") << Solved << 50 << "";
-        QTest::newRow("no such row: 51") << Solved << 51 << "";
+        // Row 5 lies below the board, though the gap stands in its column.
+        QTest::newRow("no such row: 51") << "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / _ 13 14 15" << 51 << "";
         QTest::newRow("no such cell: 0") << Solved << 0 << "";
     }
 
