@@ -69,6 +69,12 @@ int main(int argc, char **argv)
     if (needsDisplayServer() && environment("DISPLAY").isEmpty() && environment("WAYLAND_DISPLAY").isEmpty())
         noDisplay("no display to show the game on: neither DISPLAY nor WAYLAND_DISPLAY is set");
 
+    // Through shared memory, every repaint of the window ends in a completion event
+    // that wakes the toolkit's X thread and then the main one: ten times a second
+    // more while the clock runs. The window is small enough to go through the wire.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+
     qInstallMessageHandler(startMessageHandler);
     Application app(argc, argv);
     qInstallMessageHandler(nullptr);
@@ -79,7 +85,7 @@ int main(int argc, char **argv)
     TForm1 form;
     Form1 = &form;
     showCentred(&form);
-    const int code = app.exec();
+    const int code = Application::exec();
     Form1 = nullptr;
     return code;
 }

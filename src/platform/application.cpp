@@ -4,6 +4,8 @@
 
 #include <QFont>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QPalette>
 #include <QStyleFactory>
 
@@ -47,6 +49,15 @@ QPalette classicPalette()
     return p;
 }
 
+// A PNG, decoded by the toolkit's own reader: left to guess the format, the
+// toolkit would first load every image plugin it has to ask each one.
+QImage readPng(const QString &path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 } // namespace
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
@@ -55,7 +66,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // No display name: the toolkit would append it to every window title, and the
     // clock's limit message is titled "エラー" alone.
     setApplicationName(title());
-    setWindowIcon(QIcon(QStringLiteral(":/tilvaro.png")));
+    setWindowIcon(QIcon(QPixmap::fromImage(readPng(QStringLiteral(":/tilvaro.png")))));
     installFontSubstitutes();
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
         setStyle(style);
