@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 PREFIX   ?= /usr/local
 DESTDIR  ?=
 
-.PHONY: all deps build game play run install deb icons test bench screenshots pictures fuzz clean
+.PHONY: all deps build game play run install deb icons test bench screenshots pictures fuzz tidy clean
 
 all: build
 
@@ -65,6 +65,13 @@ fuzz:
 	mkdir -p build-fuzz/corpus
 	build-fuzz/fuzz/rankfile_fuzz -max_total_time=$${FUZZ_SECONDS:-60} -artifact_prefix=build-fuzz/ \
 		build-fuzz/corpus tests/data/rankfiles
+
+# clang-tidy over src/ with the checks in .clang-tidy; any finding fails it.
+tidy: deps
+	@sh scripts/deps.sh clang-tidy
+	cmake -S . -B $(BUILD) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) --target tilvaro_core_autogen -j $(JOBS) -- --no-print-directory
+	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet -warnings-as-errors='*' '^$(CURDIR)/src/'
 
 clean:
 	rm -rf $(BUILD) build-fuzz

@@ -132,7 +132,7 @@ bool ReadRankFile(RankTable &table)
     while (lines < ValueCount) {
         if (InjectedRankFileFault.readStep == 1)
             failReading(InjectedReason);
-        const QByteArray chunk = file.read(64 * 1024);
+        const QByteArray chunk = file.read(qint64(64) * 1024);
         if (file.error() != QFileDevice::NoError)
             failReading(file.errorString());
         if (chunk.isEmpty())

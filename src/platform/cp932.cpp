@@ -32,7 +32,7 @@ class Iconv
 public:
     Iconv(const char *to, const char *from) : cd_(iconv_open(to, from))
     {
-        if (cd_ == iconv_t(-1))
+        if (cd_ == iconv_t(-1)) // NOLINT(performance-no-int-to-ptr): iconv's own failure value
             throw AppError(QStringLiteral("文字コード CP932 を変換できません: %1").arg(qt_error_string(errno)));
     }
     ~Iconv() { iconv_close(cd_); }

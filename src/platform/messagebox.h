@@ -13,4 +13,4 @@ using MessageBoxHandler = std::function<void(const QString &title, const QString
 void showErrorBox(const QString &title, const QString &text);
 
 // Installs a replacement (an empty handler restores the real box); returns the old one.
-MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
+MessageBoxHandler setMessageBoxHandler(MessageBoxHandler next);
