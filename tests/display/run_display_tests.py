@@ -8,11 +8,15 @@ XTest (xdotool), titles, hints and geometry by xprop and xwininfo, pixels by a
 screenshot of the root window (xwd). Every process it starts is stopped by its
 process group when the case ends, also when the case fails.
 
+The Top-10 case learns the deal from a helper program (tests/display/dealt.cpp,
+path in TILVARO_DEALT) run under the same frozen wall clock as the game.
+
 Usage: run_display_tests.py PROGRAM [CASE ...]   (no CASE: all of them)
 """
 
 import ctypes
 import glob
+import heapq
 import os
 import re
 import resource
@@ -35,6 +39,10 @@ BOARD_X, BOARD_Y = 0, 36            # the board area below the top bar
 CELL, CELL_OFFSET = 60, 2           # cells sit 2 pixels inside the board area
 CLOCK = (46, 10, 67, 16)            # the clock label: x, y, width, height
 EXIT_BUTTON = (202 + 20, 1 + 17)    # the centre of Exit
+TOP10_BUTTON = (120 + 20, 1 + 8)    # the centre of Top10
+
+TOP10_TITLE = "TOP 10"
+TOP10_OK = (165 + 25, 260 + 12)     # the centre of the dialog's OK, in dialog coordinates
 
 LIME, YELLOW, AQUA, FUCHSIA = (0, 255, 0), (255, 255, 0), (0, 255, 255), (255, 0, 255)
 INFO_TIP = (255, 255, 225)          # the board area's background, seen in the gap
@@ -265,6 +273,14 @@ class Session:
 
     def click(self, x, y):
         self.tool("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
+
+    def clicks(self, points):
+        """Clicks at each point in turn, in one go: the server takes them in order,
+        a little apart (xdotool's default is a tenth of a second after each click)."""
+        argv = ["xdotool"]
+        for x, y in points:
+            argv += ["mousemove", str(x), str(y), "click", "--delay", "20", "1"]
+        self.tool(*argv)
 
     # -- pixels
 
@@ -537,6 +553,230 @@ def no_display(program):
                   f"{label}: stderr should be one line, it is {len(lines)}: {lines}")
             if display:
                 check(display in lines[0], f"{label}: the message does not name {display}: {lines[0]!r}")
+
+
+# ---- A known deal and its solution --------------------------------------------------
+
+# Start seeds the deal from the time of day. With the wall clock frozen (and the
+# monotonic clock, which the game's clock reads, left alone) every Start deals the
+# same board, in the helper program as in the game.
+FROZEN_WALL_CLOCK = {"FAKETIME": "2026-01-01 00:00:00", "FAKETIME_DONT_FAKE_MONOTONIC": "1"}
+
+SOLVED = tuple(range(1, 16)) + (0,)  # row-major tile numbers, 0 for the gap
+NEIGHBOURS = [tuple(j for j in (i - 4, i + 4, i - 1 if i % 4 else -1, i + 1 if i % 4 != 3 else -1)
+                    if 0 <= j < 16) for i in range(16)]
+
+
+def frozen_wall_clock():
+    return dict(FROZEN_WALL_CLOCK, LD_PRELOAD=libfaketime())
+
+
+def known_deal(session, program):
+    """The board that the game's first Start deals under the frozen wall clock."""
+    helper = os.path.abspath(os.environ.get("TILVARO_DEALT") or
+                             os.path.join(os.path.dirname(program), "..", "tests", "display_dealt"))
+    check(os.access(helper, os.X_OK), f"the deal helper {helper} is not built (set TILVARO_DEALT)")
+    env = dict(session.env, QT_QPA_PLATFORM="offscreen", **frozen_wall_clock())
+    env.pop("DISPLAY", None)
+    deals = []
+    for _ in range(2):
+        result = subprocess.run([helper], env=env, cwd=session.dir, capture_output=True, timeout=30)
+        check(result.returncode == 0, f"the deal helper failed with exit code {result.returncode}: "
+                                      f"{result.stderr.decode(errors='replace').strip()}")
+        deals.append(result.stdout.decode().split())
+    check(deals[0] == deals[1], f"two Starts under a frozen wall clock dealt {deals[0]} and {deals[1]}")
+    board = tuple(0 if caption == "-" else int(caption) for caption in deals[0])
+    check(sorted(board) == list(range(16)), f"the helper printed no board: {deals[0]}")
+    inversions = sum(a > b for i, a in enumerate(board[:15]) for b in board[i + 1:15])
+    check(board[15] == 0 and inversions % 2 == 0,
+          f"the deal {board} cannot be solved: the gap must be in the last cell and the tiles an even permutation")
+    return board
+
+
+def tile_colour(tile):
+    return INFO_TIP if tile == 0 else (LIME, YELLOW, AQUA, FUCHSIA)[(tile - 1) // 4]
+
+
+def colours_of(board):
+    return {(i // 4 + 1, i % 4 + 1): tile_colour(tile) for i, tile in enumerate(board)}
+
+
+def estimate(board):
+    """Manhattan distance plus linear conflicts: never more than the moves left."""
+    total = 0
+    lines = [[] for _ in range(8)]  # the goal columns of the tiles in their goal row, then rows by column
+    for i, tile in enumerate(board):
+        if tile:
+            r, c, goal_r, goal_c = i // 4, i % 4, (tile - 1) // 4, (tile - 1) % 4
+            total += abs(r - goal_r) + abs(c - goal_c)
+            if r == goal_r:
+                lines[r].append(goal_c)
+            if c == goal_c:
+                lines[4 + c].append(goal_r)
+    for line in lines:
+        # Tiles of one line in the wrong order: all but the longest ordered run
+        # must step out of the line and back.
+        if len(line) > 1:
+            longest = [1] * len(line)
+            for a in range(len(line)):
+                for b in range(a):
+                    if line[b] < line[a]:
+                        longest[a] = max(longest[a], longest[b] + 1)
+            total += 2 * (len(line) - max(longest))
+    return total
+
+
+def solve(board, weight=3, max_nodes=200000):
+    """The cells to click, in order, to solve board: weighted A*, short but not shortest."""
+    seen = {board: None}
+    heap = [(weight * estimate(board), 0, board, board.index(0))]
+    expanded = 0
+    while heap:
+        _, moves, state, gap = heapq.heappop(heap)
+        if state == SOLVED:
+            clicks = []
+            while seen[state] is not None:
+                state, cell = seen[state]
+                clicks.append(cell)
+            return clicks[::-1]
+        expanded += 1
+        check(expanded <= max_nodes, f"no solution of {board} found in {max_nodes} positions")
+        for cell in NEIGHBOURS[gap]:
+            following = list(state)
+            following[gap], following[cell] = state[cell], 0
+            following = tuple(following)
+            if following not in seen:
+                seen[following] = (state, cell)
+                heapq.heappush(heap, (moves + 1 + weight * estimate(following), moves + 1, following, cell))
+    raise CaseFailure(f"{board} cannot be solved")
+
+
+def slide(board, cell):
+    following = list(board)
+    gap = board.index(0)
+    check(cell in NEIGHBOURS[gap], f"cell {cell} is not beside the gap of {board}")
+    following[gap], following[cell] = board[cell], 0
+    return tuple(following)
+
+
+def wait_board(session, client, board, what, timeout=5):
+    """Waits until the cells show the colours of board; fails naming the cells that differ."""
+    expected = colours_of(board)
+    try:
+        return wait_screen(session, lambda image: board_colours(image, client) == expected, timeout, what)
+    except CaseFailure:
+        seen = board_colours(session.screenshot(), client)
+        wrong = {cell: seen[cell] for cell in expected if seen[cell] != expected[cell]}
+        raise CaseFailure(f"{what}: the board should show {board}; cells that differ (row, column): colour "
+                          f"{wrong}") from None
+
+
+def scramble(text):
+    return bytes((byte + k) % 256 for k, byte in enumerate(text.encode(), start=1))
+
+
+def unscramble(data):
+    return bytes((byte - k) % 256 for k, byte in enumerate(data, start=1)).decode(errors="replace")
+
+
+def tenths(clock_text):
+    hours, minutes, seconds, tenth = (int(part) for part in clock_text.split(":"))
+    return ((hours * 60 + minutes) * 60 + seconds) * 10 + tenth
+
+
+@case
+def top10(program):
+    """A game solved by clicks: its time takes rank 1, the typed name and the time are saved."""
+    with Session(program) as s:
+        s.start_x(window_manager=True)
+        deal = known_deal(s, program)
+        clicks = solve(deal)
+
+        s.start_program(frozen_wall_clock())
+        wid = s.wait_window(TITLE)
+        wait_focus(s, wid)
+        client = s.geometry(wid)
+        before = wait_screen(s, lambda image: board_colours(image, client)[(4, 4)] == INFO_TIP, 10,
+                             "the board to be drawn")
+        clock_before = clock_pixels(before, client)
+        s.key("Return")
+        wait_screen(s, lambda image: clock_pixels(image, client) != clock_before, 5,
+                    "the clock to start counting after Enter")
+        started = time.monotonic()
+        wait_board(s, client, deal, "Start under the frozen wall clock deals the helper's board")
+
+        # Clicks on the tile beside the gap, in batches checked on the screen;
+        # the last click, which solves the board, goes alone.
+        board = deal
+        done = 0
+        before_last = clicks[:-1]
+        for batch in [before_last[i:i + 8] for i in range(0, len(before_last), 8)] + [clicks[-1:]]:
+            others = [w for w in s.program_windows() if w != wid]
+            check(not others, f"after {done} of {len(clicks)} clicks, before the board was solved, "
+                              f"windows titled {[s.title(w) for w in others]} opened")
+            s.clicks([cell_centre(client, cell // 4 + 1, cell % 4 + 1) for cell in batch])
+            for cell in batch:
+                board = slide(board, cell)
+            done += len(batch)
+            if board != SOLVED:
+                wait_board(s, client, board, f"after {done} of {len(clicks)} clicks")
+        check(board == SOLVED, f"the clicks end at {board}, not solved")
+
+        dialog = s.wait_window(exclude=(wid,), timeout=10)
+        finished = time.monotonic()
+        title = wait_until(lambda: s.title(dialog), 5, "the dialog's title")
+        check(title == TOP10_TITLE, f"the finish opened a window titled {title!r}, not {TOP10_TITLE!r}")
+        check(s.frame_extents(dialog) in (None, (0, 0, 0, 0)),
+              f"the Top-10 dialog has a frame: {s.frame_extents(dialog)}")
+        x, y, w, h = s.geometry(dialog)
+        left, right, top, bottom = wait_until(lambda: s.frame_extents(wid), 5, "the main window's frame extents")
+        main = (client[0] - left, client[1] - top, client[2] + left + right, client[3] + top + bottom)
+        off = (x + w / 2 - (main[0] + main[2] / 2), y + h / 2 - (main[1] + main[3] / 2))
+        check(abs(off[0]) <= 1 and abs(off[1]) <= 1,
+              f"the dialog ({w} x {h} at {x},{y}) is not centred on the main window's frame {main}")
+
+        wait_until(lambda: s.focused() == dialog, 10, "the dialog to have the keyboard focus")
+        s.tool("xdotool", "type", "--delay", "30", "Ann")
+        s.click(x + TOP10_OK[0], y + TOP10_OK[1])
+        wait_until(lambda: dialog not in s.program_windows(), 5, "OK to close the dialog")
+
+        # The finished board stays, its clock stopped.
+        image = wait_board(s, client, SOLVED, "the finished board after OK")
+        time.sleep(0.5)
+        check(clock_pixels(s.screenshot(), client) == clock_pixels(image, client),
+              "the clock still counts after the finish")
+
+        files = s.rank_files()
+        expected_file = os.path.join(s.dir, "game", RANK_FILE)
+        check(files == [expected_file], f"the ranking file should be {expected_file} alone, found {files}")
+        with open(expected_file, "rb") as f:
+            data = f.read()
+        lines = data.split(b"\r\n")
+        check(len(lines) == 21 and lines[-1] == b"",
+              f"the ranking file should be 20 lines, each ending in CR LF: {data!r}")
+        check(lines[0] == scramble("Ann"), f"line 1 should be the scrambled name 'Ann': {lines[0]!r}")
+        clock_text = unscramble(lines[1])
+        check(re.fullmatch(r"\d:\d\d:\d\d:\d", clock_text),
+              f"line 2 should be a scrambled clock text, it reads {clock_text!r}")
+        played = finished - started
+        check(0 < tenths(clock_text) <= 10 * played + 5,
+              f"the saved time {clock_text} does not fit a game of {played:.1f} s")
+        rest = [scramble("Nothing"), scramble("9:59:59:9")] * 9
+        for n, (line, want) in enumerate(zip(lines[2:20], rest), start=3):
+            check(line == want, f"line {n} should be {unscramble(want)!r} scrambled: {line!r}")
+
+        # Top10 shows the table again; OK only closes it.
+        s.click(client[0] + TOP10_BUTTON[0], client[1] + TOP10_BUTTON[1])
+        again = s.wait_window(TOP10_TITLE, exclude=(wid,), timeout=10)
+        x, y, _, _ = s.geometry(again)
+        s.click(x + TOP10_OK[0], y + TOP10_OK[1])
+        wait_until(lambda: again not in s.program_windows(), 5, "OK to close the Top-10 dialog")
+        with open(expected_file, "rb") as f:
+            check(f.read() == data, "looking at the Top 10 changed the ranking file")
+
+        s.click(client[0] + EXIT_BUTTON[0], client[1] + EXIT_BUTTON[1])
+        code = s.wait_exit(10)
+        check(code == 0, f"Exit ended the program with exit code {code}, not 0")
 
 
 def main(argv):
