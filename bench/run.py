@@ -13,8 +13,8 @@ Prints a table for people, then one line per figure, "name: value unit":
       VmHWM of each 2 s after its window appears; our private dirty memory
       from /proc/PID/smaps_rollup at the same moment.
   running_wakeups_per_s, running_cpu_pct, idle_wakeups_per_30s
-      Over 30 s, one copy of ours with a game's clock running (Start clicked
-      by XTest) and one with no game, side by side. A wake-up is a context
+      Over 30 s each, a copy of ours with no game, then one with a game's
+      clock running (Start clicked by XTest). A wake-up is a context
       switch of any of the process's threads: voluntary + nonvoluntary from
       /proc/PID/task/*/status, so the figure also holds the switches forced
       by other load. CPU is utime + stime of all threads from /proc/PID/stat.
@@ -319,23 +319,31 @@ def main():
         if peer:
             figures.append(("peer_peak_rss_mb", peer_hwm, "MB", "{:.1f}"))
 
-        # Wake-ups: one copy idle, one with the clock running, measured together.
+        # Wake-ups: a copy with no game, alone, then a copy with the clock running.
+        def measure(process):
+            before = switches(process.pid)
+            time.sleep(args.seconds)
+            after = switches(process.pid)
+            return [b - a for a, b in zip(before, after)]
+
         idle, _ = bench.launch(bench.ours)
+        try:
+            time.sleep(2)
+            idle_delta = measure(idle)
+        finally:
+            stop(idle)
         running, _ = bench.launch(bench.ours)
         try:
             time.sleep(1)
             bench.click_start(running)
             time.sleep(1)
-            before = {p.pid: switches(p.pid) for p in (idle, running)}
-            time.sleep(args.seconds)
-            after = {p.pid: switches(p.pid) for p in (idle, running)}
+            run_delta = measure(running)
         finally:
             stop(running)
-            stop(idle)
-        run_wakeups = (after[running.pid][0] - before[running.pid][0]) / args.seconds
-        run_cpu = (after[running.pid][1] - before[running.pid][1]) / args.seconds * 100
-        run_voluntary = (after[running.pid][2] - before[running.pid][2]) / args.seconds
-        idle_wakeups = (after[idle.pid][0] - before[idle.pid][0]) * 30 / args.seconds
+        run_wakeups = run_delta[0] / args.seconds
+        run_cpu = run_delta[1] / args.seconds * 100
+        run_voluntary = run_delta[2] / args.seconds
+        idle_wakeups = idle_delta[0] * 30 / args.seconds
         table.append(("clock running", f"{run_wakeups:.1f} wake-ups/s ({run_voluntary:.1f} voluntary), "
                                        f"CPU {run_cpu:.2f} % over {args.seconds} s"))
         table.append(("no game", f"{idle_wakeups:.0f} wake-ups in 30 s"))
