@@ -3,6 +3,7 @@
 #include "inf.h"
 #include "lank.h"
 #include "platform/application.h"
+#include "platform/arrowkeys.h"
 #include "platform/convert.h"
 #include "platform/form.h"
 #include "platform/handler.h"
@@ -86,6 +87,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), seedSource(seedFromTimeOfDay)
     for (Panel *cell : cells_)
         connectHandler(cell, &Panel::clicked, this, [this, cell] { NumMove(cell); });
     connectHandler(Timer1, &TickTimer::timeout, this, &TForm1::Timer1Timer);
+    new ArrowKeys(this, [this](Qt::Key key) { ArrowKey(key); });
 
     ColorSet();
     Button1->setFocus();
@@ -170,9 +172,32 @@ void TForm1::NumMove(Panel *sender)
     FinshSearch();
 }
 
+void TForm1::ArrowKey(Qt::Key key)
+{
+    Arrow arrow = Arrow::Left;
+    switch (key) {
+    case Qt::Key_Right: arrow = Arrow::Right; break;
+    case Qt::Key_Up: arrow = Arrow::Up; break;
+    case Qt::Key_Down: arrow = Arrow::Down; break;
+    default: break;
+    }
+    const std::optional<int> cell = cellForArrow(readBoard(), arrow);
+    if (!cell)
+        return;
+    Panel *panel = cells_.at(std::size_t(4 * (*cell / 10 - 1) + *cell % 10 - 1));
+    // A frozen board takes no clicks, and no keys either.
+    if (panel->isEnabled())
+        NumMove(panel);
+}
+
 void TForm1::ColorSet()
 {
     for (Panel *cell : cells_) {
+        // A screen reader reads a cell by its number; the row and column are its
+        // fixed description.
+        const QString name = cell->text().isEmpty() ? QStringLiteral("Gap") : cell->text();
+        if (cell->accessibleName() != name)
+            cell->setAccessibleName(name);
         const std::optional<CellLook> look = cellLook(cell->text());
         if (!look)
             continue;

@@ -50,6 +50,9 @@ public:
     void ColorSet();
     void Timer1Timer();
     void FinshSearch();
+    // An arrow key: slides the tile beside the gap in the arrow's direction,
+    // as a click on it would.
+    void ArrowKey(Qt::Key key);
 
     // The ranking file's scramble: byte k (counted from 1) plus or minus k, modulo 256.
     static QByteArray ScrambleText(const QByteArray &text) { return scrambleText(text); }

@@ -60,6 +60,25 @@ std::optional<Board> slideTowardGap(const Board &board, int cell)
     return next;
 }
 
+std::optional<int> cellForArrow(const Board &board, Arrow arrow)
+{
+    const auto gap = std::find_if(board.cbegin(), board.cend(), [](const QString &c) { return c.isEmpty(); });
+    if (gap == board.cend())
+        return std::nullopt;
+    const int index = int(gap - board.cbegin());
+    int row = index / 4 + 1;
+    int column = index % 4 + 1;
+    switch (arrow) {
+    case Arrow::Left: ++column; break;
+    case Arrow::Right: --column; break;
+    case Arrow::Up: ++row; break;
+    case Arrow::Down: --row; break;
+    }
+    if (row < 1 || row > 4 || column < 1 || column > 4)
+        return std::nullopt;
+    return row * 10 + column;
+}
+
 std::optional<CellLook> cellLook(const QString &caption)
 {
     if (caption.isEmpty())

@@ -23,6 +23,16 @@ using Board = std::array<QString, 16>;
 // towards the gap and the clicked cell becomes the gap; otherwise nothing moves.
 std::optional<Board> slideTowardGap(const Board &board, int cell);
 
+// The four arrow keys: each slides the tile beside the gap into it, in the
+// arrow's direction.
+enum class Arrow { Left, Right, Up, Down };
+
+// The cell, numbered as for a click, whose tile the arrow slides into the gap:
+// Left takes the tile right of the gap, Right the one left of it, Up the one
+// below, Down the one above. Nothing when no tile lies there or the board has
+// no gap; with more than one gap, the first in reading order counts.
+std::optional<int> cellForArrow(const Board &board, Arrow arrow);
+
 enum class CellColour { Lime, Yellow, Aqua, Fuchsia, ButtonFace };
 
 struct CellLook

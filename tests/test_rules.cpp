@@ -61,6 +61,47 @@ private slots:
         QCOMPARE(*moved, board(after));
     }
 
+    void arrows_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("arrow");
+        QTest::addColumn<int>("cell"); // 0: nothing moves
+
+        const char *middle = "1 2 3 4 / 5 _ 7 8 / 9 10 11 12 / 13 14 15 6";
+        QTest::newRow("left takes the tile right of the gap") << middle << int(Arrow::Left) << 23;
+        QTest::newRow("right takes the tile left of it") << middle << int(Arrow::Right) << 21;
+        QTest::newRow("up takes the tile below") << middle << int(Arrow::Up) << 32;
+        QTest::newRow("down takes the tile above") << middle << int(Arrow::Down) << 12;
+        QTest::newRow("left at the right edge") << Solved << int(Arrow::Left) << 0;
+        QTest::newRow("up at the bottom edge") << Solved << int(Arrow::Up) << 0;
+        QTest::newRow("right at the bottom right") << Solved << int(Arrow::Right) << 43;
+        QTest::newRow("down at the bottom right") << Solved << int(Arrow::Down) << 34;
+        const char *corner = "_ 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 15 1";
+        QTest::newRow("right at the left edge") << corner << int(Arrow::Right) << 0;
+        QTest::newRow("down at the top edge") << corner << int(Arrow::Down) << 0;
+        QTest::newRow("no gap") << "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 15 16" << int(Arrow::Down) << 0;
+        QTest::newRow("two gaps: the first counts") << "1 2 3 4 / 5 _ 7 8 / 9 10 11 12 / 13 14 15 _"
+                                                    << int(Arrow::Up) << 32;
+    }
+
+    // The cell found is one a click would slide: the same move.
+    void arrows()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, arrow);
+        QFETCH(int, cell);
+
+        const std::optional<int> found = cellForArrow(board(before), Arrow(arrow));
+        if (cell == 0) {
+            QVERIFY(!found);
+            return;
+        }
+        QCOMPARE(found, std::optional<int>(cell));
+        const std::optional<Board> moved = slideTowardGap(board(before), cell);
+        QVERIFY(moved);
+        QVERIFY((*moved)[std::size_t(4 * (cell / 10 - 1) + cell % 10 - 1)].isEmpty());
+    }
+
     void colours_data()
     {
         QTest::addColumn<QString>("caption");
