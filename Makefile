@@ -50,8 +50,10 @@ bench: build
 	@sh scripts/deps.sh sgt-puzzles || echo "bench: sgt-puzzles could not be installed: absolute figures only"
 	python3 bench/run.py --build $(BUILD)
 
+# Every window at its size, then again as a screen at twice the density shows it.
 screenshots: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tests/screenshots $(BUILD)/screenshots
+	QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 $(BUILD)/tests/screenshots $(BUILD)/screenshots/x2
 
 # Draws the dialogs' background and the logo again, into resources/.
 pictures: deps $(BUILD)/CMakeCache.txt

@@ -1,6 +1,7 @@
 // Draws the program's two pictures and writes them as JPEG files:
 //   stripes.jpg  139 x 238, light grey with fine vertical stripes (dialog backgrounds)
 //   logo.jpg      60 x 30, the maker's logo: a strip of tiles in the board's colours
+//   logo@2x.jpg  120 x 60, the same logo for screens at twice the density
 // Usage: makepictures <folder>   (`make pictures` writes into resources/)
 
 #include <cstdio>
@@ -100,29 +101,30 @@ Canvas stripes()
 }
 
 // A raised tile as the board draws one: light top and left edges, dark bottom
-// and right edges.
-void tile(Canvas &canvas, int x, int y, int size, Rgb face)
+// and right edges, `edge` pixels wide.
+void tile(Canvas &canvas, int x, int y, int size, int edge, Rgb face)
 {
     canvas.fill(x, y, size, size, face);
-    canvas.fill(x, y, size, 1, Rgb{255, 255, 255});
-    canvas.fill(x, y, 1, size, Rgb{255, 255, 255});
-    canvas.fill(x, y + size - 1, size, 1, Rgb{96, 96, 96});
-    canvas.fill(x + size - 1, y, 1, size, Rgb{96, 96, 96});
+    canvas.fill(x, y, size, edge, Rgb{255, 255, 255});
+    canvas.fill(x, y, edge, size, Rgb{255, 255, 255});
+    canvas.fill(x, y + size - edge, size, edge, Rgb{96, 96, 96});
+    canvas.fill(x + size - edge, y, edge, size, Rgb{96, 96, 96});
 }
 
 // Two rows of four tiles in the board's colours, one place left free as on the
-// board: a sliding puzzle in miniature.
-Canvas logo()
+// board: a sliding puzzle in miniature. `scale` 2 draws it at twice the size,
+// every edge as sharp.
+Canvas logo(int scale)
 {
     const Rgb lime{0, 255, 0}, yellow{255, 255, 0}, aqua{0, 255, 255}, fuchsia{255, 0, 255};
     const Rgb rows[2][4] = {{lime, yellow, aqua, fuchsia}, {fuchsia, aqua, yellow, lime}};
-    Canvas canvas(60, 30, Rgb{64, 64, 64});
-    const int size = 14, step = 15, left = 1, top = 0;
+    Canvas canvas(60 * scale, 30 * scale, Rgb{64, 64, 64});
+    const int size = 14 * scale, step = 15 * scale, left = 1 * scale, top = 0;
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < 4; ++col) {
             const int x = left + col * step, y = top + row * step;
             if (row < 1 || col < 3) // the last place is left free
-                tile(canvas, x, y, size, rows[row][col]);
+                tile(canvas, x, y, size, scale, rows[row][col]);
         }
     return canvas;
 }
@@ -137,6 +139,7 @@ int main(int argc, char **argv)
     }
     const std::string folder = argv[1];
     const bool ok = writeJpeg(stripes(), folder + "/stripes.jpg", 90)
-                    && writeJpeg(logo(), folder + "/logo.jpg", 95);
+                    && writeJpeg(logo(1), folder + "/logo.jpg", 95)
+                    && writeJpeg(logo(2), folder + "/logo@2x.jpg", 95);
     return ok ? 0 : 1;
 }

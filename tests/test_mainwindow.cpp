@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(form.windowTitle(), QStringLiteral("Tilvaro"));
         QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
-        QCOMPARE(form.windowIcon().availableSizes(), (QList<QSize>{QSize(32, 32)}));
+        QCOMPARE(form.windowIcon().availableSizes(), (QList<QSize>{QSize(32, 32), QSize(64, 64)}));
 
         QStringList names;
         for (QObject *c : form.Components())
@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(form.Label1->text(), QStringLiteral("Time"));
         QCOMPARE(form.Label2->text(), QStringLiteral("0:00:00:0"));
         QCOMPARE(form.Label2->geometry(), QRect(46, 10, 67, 16));
-        for (QLabel *label : {form.Label1, form.Label2})
+        for (QLabel *label : std::initializer_list<QLabel *>{form.Label1, form.Label2})
             QVERIFY(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width());
         QCOMPARE(form.Button1->text(), QStringLiteral("Start"));
         QCOMPARE(form.Button2->text(), QStringLiteral("Exit"));

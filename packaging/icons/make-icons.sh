@@ -55,6 +55,8 @@ while read -r n f m t g h s; do
     board_svg "$n" "$f" "$m" "$t" "$g" "$h" "$s" >"$tmp/$n.svg"
     rsvg-convert --width "$n" --height "$n" --output "tilvaro-$n.png" "$tmp/$n.svg"
     echo "wrote packaging/icons/tilvaro-$n.png"
+    # The 64-pixel icon is also the window's icon on a screen at twice the density.
+    [ "$n" -eq 64 ] && cp tilvaro-64.png ../../resources/tilvaro@2x.png && echo "wrote resources/tilvaro@2x.png"
     [ "$n" -eq 256 ] && cp "$tmp/$n.svg" org.example.Tilvaro.svg && echo "wrote packaging/icons/org.example.Tilvaro.svg"
 done <<'SIZES'
 16 1 1 3 0 0 1
