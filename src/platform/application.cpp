@@ -66,7 +66,9 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // No display name: the toolkit would append it to every window title, and the
     // clock's limit message is titled "エラー" alone.
     setApplicationName(title());
-    setWindowIcon(QIcon(QPixmap::fromImage(readPng(QStringLiteral(":/tilvaro.png")))));
+    QIcon icon(QPixmap::fromImage(readPng(QStringLiteral(":/tilvaro.png"))));
+    icon.addPixmap(QPixmap::fromImage(readPng(QStringLiteral(":/tilvaro@2x.png")))); // for dense screens
+    setWindowIcon(icon);
     installFontSubstitutes();
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
         setStyle(style);
