@@ -2,6 +2,7 @@
 
 // The main window: the board, the clock and the four commands.
 
+#include "rankfile.h"
 #include "rules.h"
 #include "ui_main.h"
 
@@ -72,4 +73,4 @@ private:
 
 extern TForm1 *Form1;
 extern bool SaveRanking;
-extern QString RankFileName;
+// RankFileName, the ranking file's path, is declared with the file in rankfile.h.

@@ -100,6 +100,7 @@ private slots:
     void startDealsANewGame()
     {
         TForm1 form;
+        RankFileName = rankDir->filePath(QStringLiteral("tilrnk")); // not beside the test
         form.show();
         QTest::mouseClick(form.Button1, Qt::LeftButton);
 
@@ -126,6 +127,7 @@ private slots:
     void startDuringAGameStartsAgainFromZero()
     {
         TForm1 form;
+        RankFileName = rankDir->filePath(QStringLiteral("tilrnk")); // not beside the test
         form.Button1Click();
         form.Label2->setText(QStringLiteral("0:03:12:7"));
         setBoard(form, OneMoveLeft);
@@ -143,6 +145,7 @@ private slots:
     {
         using namespace std::chrono_literals;
         TForm1 form;
+        RankFileName = rankDir->filePath(QStringLiteral("tilrnk")); // not beside the test
         FakeClock clock;
         clock.attachTo(form);
         form.Button1Click();
@@ -162,6 +165,7 @@ private slots:
     {
         using namespace std::chrono_literals;
         TForm1 form;
+        RankFileName = rankDir->filePath(QStringLiteral("tilrnk")); // not beside the test
         form.show();
         FakeClock clock;
         clock.attachTo(form);
@@ -181,6 +185,7 @@ private slots:
     void startReseedsTheDeal()
     {
         TForm1 form;
+        RankFileName = rankDir->filePath(QStringLiteral("tilrnk")); // not beside the test
         const auto dealWithSeed = [&form](std::uint32_t seed) {
             form.seedSource = [seed] { return seed; };
             form.Button1Click();
@@ -194,6 +199,7 @@ private slots:
     void solvingTheBoardEndsTheGame()
     {
         TForm1 form;
+        RankFileName = rankDir->filePath(QStringLiteral("tilrnk")); // not beside the test
         form.show();
         form.Button1Click();
         setBoard(form, "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 _ 14 15");
@@ -231,6 +237,7 @@ private slots:
     void warmUpBoardEndsNothing()
     {
         TForm1 form;
+        RankFileName = rankDir->filePath(QStringLiteral("tilrnk")); // not beside the test
         form.show();
         QTest::mouseClick(form.P43, Qt::LeftButton);
         QTest::mouseClick(form.P44, Qt::LeftButton);
@@ -244,6 +251,7 @@ private slots:
     void tenHoursEndTheProgram()
     {
         TForm1 form;
+        RankFileName = rankDir->filePath(QStringLiteral("tilrnk")); // not beside the test
         current = &form;
         form.Button1Click();
         form.Label2->setText(QStringLiteral("9:59:59:8"));
@@ -267,6 +275,7 @@ private slots:
     void clockCountsWhileAModalDialogIsOpen()
     {
         TForm1 form;
+        RankFileName = rankDir->filePath(QStringLiteral("tilrnk")); // not beside the test
         form.show();
         form.Button1Click();
         const QStringList board = captions(form);

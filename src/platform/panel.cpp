@@ -11,6 +11,10 @@ Panel::Panel(QWidget *parent) : QLabel(parent)
 
 void Panel::setColor(const QColor &color)
 {
+    // Every move recolours all sixteen cells; a new palette costs far more than the
+    // comparison, and most cells keep their colour.
+    if (testAttribute(Qt::WA_SetPalette) && palette().color(QPalette::Window) == color)
+        return;
     QPalette p = palette();
     p.setColor(QPalette::Window, color);
     setPalette(p);
