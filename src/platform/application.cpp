@@ -66,6 +66,8 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // No display name: the toolkit would append it to every window title, and the
     // clock's limit message is titled "エラー" alone.
     setApplicationName(title());
+    // Lets a Wayland desktop match the window to the installed menu entry and its icon.
+    setDesktopFileName(QStringLiteral("org.example.Tilvaro"));
     QIcon icon(QPixmap::fromImage(readPng(QStringLiteral(":/tilvaro.png"))));
     icon.addPixmap(QPixmap::fromImage(readPng(QStringLiteral(":/tilvaro@2x.png")))); // for dense screens
     setWindowIcon(icon);
