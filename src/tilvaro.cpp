@@ -11,26 +11,21 @@
 
 namespace {
 
-QByteArray environment(const char *name)
-{
-    return qgetenv(name);
-}
-
 // The game's pixel layout and centring are made for X11: where an X server is
 // there (Xwayland included) it is used; a Wayland desktop without one still runs it.
 void choosePlatform()
 {
-    if (!environment("QT_QPA_PLATFORM").isEmpty())
+    if (!qgetenv("QT_QPA_PLATFORM").isEmpty())
         return;
-    if (!environment("DISPLAY").isEmpty())
+    if (!qgetenv("DISPLAY").isEmpty())
         qputenv("QT_QPA_PLATFORM", "xcb");
-    else if (!environment("WAYLAND_DISPLAY").isEmpty())
+    else if (!qgetenv("WAYLAND_DISPLAY").isEmpty())
         qputenv("QT_QPA_PLATFORM", "wayland");
 }
 
 bool needsDisplayServer()
 {
-    const QByteArray platform = environment("QT_QPA_PLATFORM");
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     return platform.isEmpty() || platform.startsWith("xcb") || platform.startsWith("wayland");
 }
 
@@ -53,9 +48,9 @@ QList<QByteArray> &startMessages()
 void startMessageHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
     if (type == QtFatalMsg) {
-        const QByteArray platform = environment("QT_QPA_PLATFORM");
-        const QByteArray display = platform.startsWith("wayland") ? environment("WAYLAND_DISPLAY")
-                                                                  : environment("DISPLAY");
+        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+        const QByteArray display = platform.startsWith("wayland") ? qgetenv("WAYLAND_DISPLAY")
+                                                                  : qgetenv("DISPLAY");
         noDisplay("cannot open the display '" + display + "'");
     }
     startMessages() << message.toLocal8Bit();
@@ -66,7 +61,7 @@ void startMessageHandler(QtMsgType type, const QMessageLogContext &, const QStri
 int main(int argc, char **argv)
 {
     choosePlatform();
-    if (needsDisplayServer() && environment("DISPLAY").isEmpty() && environment("WAYLAND_DISPLAY").isEmpty())
+    if (needsDisplayServer() && qgetenv("DISPLAY").isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty())
         noDisplay("no display to show the game on: neither DISPLAY nor WAYLAND_DISPLAY is set");
 
     // Through shared memory, every repaint of the window ends in a completion event

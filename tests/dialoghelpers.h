@@ -1,10 +1,15 @@
 #pragma once
 
 #include <QApplication>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 
+#include "main.h"
+#include "platform/messagebox.h"
+
 #include <functional>
+#include <memory>
 
 // Runs `command`, which may open a modal dialog of type Dialog; once it shows,
 // the dialog is made the active window (a window manager does that; the offscreen
@@ -35,3 +40,28 @@ bool withModalDialog(QObject *context, const std::function<void()> &command,
     QCoreApplication::processEvents();
     return shown && !leftOpen;
 }
+
+// The main window shown for a test, with the error boxes it raises caught as
+// "title|text": open() in a test's init(), close() in its cleanup().
+struct ShownMainWindow
+{
+    std::unique_ptr<TForm1> form;
+    QStringList boxes;
+
+    void open()
+    {
+        form = std::make_unique<TForm1>();
+        Form1 = form.get();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        boxes.clear();
+        setMessageBoxHandler([this](const QString &title, const QString &text) { boxes << title + QLatin1Char('|') + text; });
+    }
+
+    void close()
+    {
+        setMessageBoxHandler({});
+        Form1 = nullptr;
+        form.reset();
+    }
+};

@@ -20,8 +20,9 @@ class TestInf : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> form;
-    QStringList boxes;
+    ShownMainWindow window;
+    std::unique_ptr<TForm1> &form = window.form;
+    QStringList &boxes = window.boxes;
 
     // Runs `command`; when it opens the information dialog, `act` gets it (by
     // default "×" is clicked). Returns whether the dialog showed and closed.
@@ -33,22 +34,8 @@ class TestInf : public QObject
     }
 
 private slots:
-    void init()
-    {
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        boxes.clear();
-        setMessageBoxHandler([this](const QString &title, const QString &text) { boxes << title + QLatin1Char('|') + text; });
-    }
-
-    void cleanup()
-    {
-        setMessageBoxHandler({});
-        Form1 = nullptr;
-        form.reset();
-    }
+    void init() { window.open(); }
+    void cleanup() { window.close(); }
 
     void looksAsLaidOut()
     {

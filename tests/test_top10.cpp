@@ -91,8 +91,9 @@ class TestTop10 : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<TForm1> form;
-    QStringList boxes;
+    ShownMainWindow window;
+    std::unique_ptr<TForm1> &form = window.form;
+    QStringList &boxes = window.boxes;
 
     // Runs `command`; when it opens the Top-10 dialog, `act` gets the dialog
     // (by default OK is pressed). Returns whether the dialog showed and closed.
@@ -129,21 +130,14 @@ private slots:
     {
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        window.open();
         RankFileName = dir->filePath(QStringLiteral("tilrnk"));
         SaveRanking = false;
-        boxes.clear();
-        setMessageBoxHandler([this](const QString &title, const QString &text) { boxes << title + QLatin1Char('|') + text; });
     }
 
     void cleanup()
     {
-        setMessageBoxHandler({});
-        Form1 = nullptr;
-        form.reset();
+        window.close();
         dir.reset();
     }
 

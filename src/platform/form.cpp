@@ -63,15 +63,19 @@ void widenToText(QLabel *label)
         label->resize(label->width() + needed - label->contentsRect().width(), label->height());
 }
 
+void centreFrameOn(QWidget *window, const QPoint &point)
+{
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(point);
+    window->move(frame.topLeft());
+}
+
 namespace {
 
 void centre(QWidget *window)
 {
-    if (const QScreen *screen = window->screen()) {
-        QRect frame = window->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
+    if (const QScreen *screen = window->screen())
+        centreFrameOn(window, screen->availableGeometry().center());
 }
 
 // Centres the window again when its frame first shows up, then goes away.

@@ -4,6 +4,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPoint;
 class QWidget;
 
 // Layout files give font sizes in points at 96 dots per inch, while the layouts
@@ -14,6 +15,9 @@ void setLayoutFontsInPixels(QWidget *form);
 // Narrows a label's font just enough for its text to fit the label's width.
 void condenseToFit(QLabel *label);
 
+
+// Moves a window so that the middle of its frame lies on `point`.
+void centreFrameOn(QWidget *window, const QPoint &point);
 
 // Shows a top-level window centred on its screen, frame included. The frame is
 // known only once the window manager has put it around the window: the window is

@@ -1,5 +1,7 @@
 #include "platform/modalform.h"
 
+#include "platform/form.h"
+
 ModalForm::ModalForm(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setModal(true);
@@ -8,11 +10,8 @@ ModalForm::ModalForm(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::Frameless
 void ModalForm::ShowModal()
 {
     setFixedSize(size());
-    if (const QWidget *owner = parentWidget()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(owner->window()->frameGeometry().center());
-        move(frame.topLeft());
-    }
+    if (const QWidget *owner = parentWidget())
+        centreFrameOn(this, owner->window()->frameGeometry().center());
     show();
     // The player types into the form at once; it takes the keyboard from its owner.
     activateWindow();
