@@ -1,0 +1,550 @@
+"""What the display cases share: a Session with its own Xvfb (and openbox where a
+window manager matters) that runs a copy of the program from a temporary folder,
+so that its ranking file lands there, and drives it through the X server alone:
+keys and clicks by XTest (xdotool), titles, hints and geometry by xprop and
+xwininfo, pixels by a screenshot of the root window (xwd). Every process it
+starts is stopped by its process group when the case ends, also when the case
+fails.
+
+A case is a function of the built program's path, registered with @case in a
+module cases_*.py beside this one; run_display_tests.py runs them.
+
+The Top-10 case learns the deal from a helper program (tests/display/dealt.cpp,
+path in TILVARO_DEALT) run under the same frozen wall clock as the game.
+"""
+
+import ctypes
+import glob
+import heapq
+import os
+import re
+import resource
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+SCREEN_W, SCREEN_H = 1024, 768
+TITLE = "Tilvaro"
+CLIENT_W, CLIENT_H = 244, 279
+
+# Layout of the main window, in client coordinates.
+BOARD_X, BOARD_Y = 0, 36            # the board area below the top bar
+CELL, CELL_OFFSET = 60, 2           # cells sit 2 pixels inside the board area
+CLOCK = (46, 10, 67, 16)            # the clock label: x, y, width, height
+EXIT_BUTTON = (202 + 20, 1 + 17)    # the centre of Exit
+TOP10_BUTTON = (120 + 20, 1 + 8)    # the centre of Top10
+
+TOP10_TITLE = "TOP 10"
+TOP10_OK = (165 + 25, 260 + 12)     # the centre of the dialog's OK, in dialog coordinates
+
+LIME, YELLOW, AQUA, FUCHSIA = (0, 255, 0), (255, 255, 0), (0, 255, 255), (255, 0, 255)
+INFO_TIP = (255, 255, 225)          # the board area's background, seen in the gap
+
+RANK_FILE = "tilrnk"
+
+
+class CaseFailure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise CaseFailure(message)
+
+
+def wait_until(probe, timeout, what, interval=0.05):
+    """Calls probe() until it returns something true; fails after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while True:
+        try:
+            last = probe()
+        except CaseFailure as error:
+            last = error
+        else:
+            if last:
+                return last
+        if time.monotonic() > deadline:
+            raise CaseFailure(f"timed out after {timeout} s waiting for {what} (last: {last!r})")
+        time.sleep(interval)
+
+
+# ---- Processes ---------------------------------------------------------------
+
+_libc = ctypes.CDLL(None, use_errno=True)
+_PR_SET_PDEATHSIG = 1
+
+
+def _child_setup():
+    # Die with the runner, however it ends, and leave no core file behind.
+    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+
+def stop_group(process, grace=2.0):
+    """Stops a process started in a session of its own, with everything it started."""
+    if process.poll() is None:
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            try:
+                os.killpg(process.pid, sig)
+            except ProcessLookupError:
+                break
+            try:
+                process.wait(timeout=grace)
+                break
+            except subprocess.TimeoutExpired:
+                pass
+    # Anything left in the group after its leader ended.
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except (ProcessLookupError, PermissionError):
+        pass
+
+
+class Session:
+    """One case's X server, window manager and program, all stopped on exit."""
+
+    def __init__(self, program):
+        self.dir = tempfile.mkdtemp(prefix="tilvaro-display-")
+        runtime = os.path.join(self.dir, "runtime")
+        os.mkdir(runtime, 0o700)
+        # In a folder of its own, so that nothing beside it looks like an installation.
+        os.mkdir(os.path.join(self.dir, "game"))
+        self.program = os.path.join(self.dir, "game", "tilvaro")
+        shutil.copy2(program, self.program)
+        self.processes = []
+        self.display = None
+        # The program sees a plain desktop session: no platform forced by the
+        # test environment, no display until a server is started.
+        self.env = {k: v for k, v in os.environ.items()
+                    if k not in ("QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "LD_PRELOAD")
+                    and not k.startswith("FAKETIME")}
+        self.env.update(HOME=self.dir, XDG_RUNTIME_DIR=runtime, LC_ALL="C.UTF-8")
+        self.app = None
+        self.app_files = []
+        self.app_out = os.path.join(self.dir, "stdout")
+        self.app_err = os.path.join(self.dir, "stderr")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        for process in reversed(self.processes):
+            stop_group(process)
+        for f in self.app_files:
+            f.close()
+        shutil.rmtree(self.dir, ignore_errors=True)
+        return False
+
+    def _spawn(self, argv, env=None, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw):
+        process = subprocess.Popen(argv, env=env or self.env, cwd=self.dir, stdin=subprocess.DEVNULL,
+                                   stdout=stdout, stderr=stderr, start_new_session=True,
+                                   preexec_fn=_child_setup, **kw)
+        self.processes.append(process)
+        return process
+
+    def tool(self, *argv, check_rc=True):
+        """Runs an X client tool against this session's display and returns its output."""
+        result = subprocess.run(argv, env=self.env, capture_output=True, timeout=20)
+        if check_rc and result.returncode != 0:
+            raise CaseFailure(f"{' '.join(argv)} failed: {result.stderr.decode(errors='replace').strip()}")
+        return result.stdout
+
+    # -- servers
+
+    def start_x(self, window_manager=False):
+        read_end, write_end = os.pipe()
+        xvfb = self._spawn(["Xvfb", "-noreset", "-nolisten", "tcp", "-displayfd", str(write_end),
+                            "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24"], pass_fds=(write_end,))
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 15
+        try:
+            while not number.endswith(b"\n"):
+                readable, _, _ = select.select([read_end], [], [], max(0, deadline - time.monotonic()))
+                check(readable, "Xvfb did not report its display number within 15 s")
+                chunk = os.read(read_end, 16)
+                check(chunk, f"Xvfb ended before it reported its display (exit code {xvfb.poll()})")
+                number += chunk
+        finally:
+            os.close(read_end)
+        self.display = ":" + number.decode().strip()
+        self.env["DISPLAY"] = self.display
+        if window_manager:
+            # A window mapped while openbox is still starting can stay unmanaged
+            # and unmapped: wait for the command that it runs once it is ready.
+            ready = os.path.join(self.dir, "openbox-ready")
+            self._spawn(["openbox", "--sm-disable", "--startup", f"touch {ready}"])
+            wait_until(lambda: os.path.exists(ready), 15, "openbox to finish starting")
+
+    def start_program(self, extra_env=None):
+        env = dict(self.env, **(extra_env or {}))
+        self.app_files = [open(self.app_out, "wb"), open(self.app_err, "wb")]
+        self.app = self._spawn([self.program], env=env, stdout=self.app_files[0], stderr=self.app_files[1])
+        return self.app
+
+    def wait_exit(self, timeout):
+        try:
+            return self.app.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise CaseFailure(f"the program was still running {timeout} s later")
+
+    def stderr_lines(self):
+        with open(self.app_err, "rb") as f:
+            return f.read().decode(errors="replace").splitlines()
+
+    def rank_files(self):
+        """Every ranking file in this session's folder, the program's home included."""
+        return [os.path.join(folder, RANK_FILE) for folder, _, files in os.walk(self.dir) if RANK_FILE in files]
+
+    # -- windows
+
+    def program_windows(self):
+        """The program's mapped top-level windows."""
+        check(self.app.poll() is None, f"the program ended with exit code {self.app.returncode}")
+        out = self.tool("xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid), check_rc=False)
+        return [int(w) for w in out.split()]
+
+    def wait_window(self, title=None, exclude=(), timeout=15):
+        """The program's first mapped top-level window that is not in exclude (and has title)."""
+        def probe():
+            for wid in self.program_windows():
+                if wid not in exclude and (title is None or self.title(wid) == title):
+                    return wid
+            return None
+        try:
+            return wait_until(probe, timeout, f"a window titled {title!r}" if title else "a new window")
+        except CaseFailure as error:
+            raise CaseFailure(f"{error}\n{self.describe()}") from None
+
+    def describe(self):
+        """What the screen and the program show, for a failure's message."""
+        tree = self.tool("xwininfo", "-root", "-children", check_rc=False).decode(errors="replace")
+        lines = [line.strip() for line in tree.splitlines() if line.strip().startswith("0x")]
+        state = "running" if self.app.poll() is None else f"exit code {self.app.returncode}"
+        return (f"  program: pid {self.app.pid}, {state}\n"
+                f"  its stderr: {self.stderr_lines()[-5:]}\n"
+                f"  top-level windows: {lines}")
+
+    def prop(self, wid, name):
+        """The text of one property as xprop shows it, without its name; '' when unset."""
+        out = self.tool("xprop", "-id", str(wid), name).decode("utf-8", errors="replace")
+        _, sep, value = out.partition("=")
+        if not sep:
+            _, sep, value = out.partition(":")  # WM_NORMAL_HINTS lists its fields below a colon
+        return value.strip() if sep and "not found" not in out and "no such atom" not in out else ""
+
+    def title(self, wid):
+        """The window's title, from _NET_WM_NAME or else WM_NAME."""
+        for name in ("_NET_WM_NAME", "WM_NAME"):
+            value = self.prop(wid, name)
+            if value.startswith('"'):
+                return decode_xprop_string(value)
+        return None
+
+    def geometry(self, wid):
+        """Absolute x, y, width and height of a window."""
+        out = self.tool("xwininfo", "-id", str(wid)).decode()
+        field = lambda label: int(re.search(label + r":\s+(-?\d+)", out).group(1))
+        return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
+                field("Width"), field("Height"))
+
+    def frame_extents(self, wid):
+        """Left, right, top and bottom of the frame the window manager put around a window."""
+        value = self.prop(wid, "_NET_FRAME_EXTENTS")
+        numbers = [int(n) for n in re.findall(r"\d+", value)]
+        return tuple(numbers) if len(numbers) == 4 else None
+
+    def focused(self):
+        out = self.tool("xdotool", "getwindowfocus", check_rc=False).split()
+        return int(out[0]) if out and out[0].isdigit() else None
+
+    # -- input
+
+    def key(self, name):
+        self.tool("xdotool", "key", name)
+
+    def click(self, x, y):
+        self.tool("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
+
+    def clicks(self, points):
+        """Clicks at each point in turn, in one go: the server takes them in order,
+        a little apart (xdotool's default is a tenth of a second after each click)."""
+        argv = ["xdotool"]
+        for x, y in points:
+            argv += ["mousemove", str(x), str(y), "click", "--delay", "20", "1"]
+        self.tool(*argv)
+
+    # -- pixels
+
+    def screenshot(self):
+        return XwdImage(self.tool("xwd", "-root", "-silent"))
+
+
+def decode_xprop_string(value):
+    """The text of a quoted xprop value; octal escapes are the bytes of a UTF-8 text."""
+    inner = value.strip()[1:-1]
+    raw = bytearray()
+    i = 0
+    while i < len(inner):
+        c = inner[i]
+        if c == "\\" and i + 1 < len(inner):
+            octal = re.match(r"[0-7]{3}", inner[i + 1:])
+            if octal:
+                raw.append(int(octal.group(0), 8))
+                i += 4
+                continue
+            raw += inner[i + 1].encode()
+            i += 2
+            continue
+        raw += c.encode()
+        i += 1
+    return raw.decode("utf-8", errors="replace")
+
+
+class XwdImage:
+    """A screenshot in X Window Dump form, read for its RGB pixels."""
+
+    def __init__(self, data):
+        fields = struct.unpack(">25I", data[:100])
+        (header_size, version, pixmap_format, depth, width, height, _xoffset, byte_order,
+         _unit, _bit_order, _pad, bits_per_pixel, bytes_per_line, _visual, red_mask, green_mask,
+         blue_mask, _bits_rgb, _entries, ncolors) = fields[:20]
+        check(version == 7 and pixmap_format == 2 and bits_per_pixel in (24, 32),
+              f"unexpected screenshot format: version {version}, format {pixmap_format}, "
+              f"{bits_per_pixel} bits per pixel")
+        self.width, self.height, self.stride = width, height, bytes_per_line
+        self.masks = (red_mask, green_mask, blue_mask)
+        self.bytes_per_pixel = bits_per_pixel // 8
+        self.order = "little" if byte_order == 0 else "big"
+        self.pixels = data[header_size + 12 * ncolors:]
+        check(len(self.pixels) >= height * bytes_per_line, "the screenshot is cut short")
+
+    def rgb(self, x, y):
+        start = y * self.stride + self.bytes_per_pixel * x
+        value = int.from_bytes(self.pixels[start:start + self.bytes_per_pixel], self.order)
+        channel = lambda mask: (value & mask) >> ((mask & -mask).bit_length() - 1)
+        return tuple(channel(mask) for mask in self.masks)
+
+    def region(self, x, y, w, h):
+        return [self.rgb(x + i, y + j) for j in range(h) for i in range(w)]
+
+
+# ---- The main window seen from outside ------------------------------------------
+
+def cell_point(client, row, column):
+    """A point inside cell (row, column), clear of its bevel and its number."""
+    x, y = client[0], client[1]
+    return (x + BOARD_X + CELL_OFFSET + CELL * (column - 1) + 8,
+            y + BOARD_Y + CELL_OFFSET + CELL * (row - 1) + 8)
+
+
+def cell_centre(client, row, column):
+    x, y = client[0], client[1]
+    return (x + BOARD_X + CELL_OFFSET + CELL * (column - 1) + CELL // 2,
+            y + BOARD_Y + CELL_OFFSET + CELL * (row - 1) + CELL // 2)
+
+
+def board_colours(image, client):
+    return {(r, c): image.rgb(*cell_point(client, r, c)) for r in range(1, 5) for c in range(1, 5)}
+
+
+def clock_pixels(image, client):
+    x, y, w, h = CLOCK
+    return image.region(client[0] + x, client[1] + y, w, h)
+
+
+MWM_HINTS_FUNCTIONS, MWM_HINTS_DECORATIONS = 1 << 0, 1 << 1
+MWM_ALL, MWM_FUNC_MAXIMIZE, MWM_DECOR_MAXIMIZE = 1 << 0, 1 << 4, 1 << 6
+
+
+def offers_maximise(motif_hints):
+    """Whether Motif window manager hints, as xprop shows them, leave maximising on."""
+    values = [int(v, 0) for v in re.findall(r"0x[0-9a-fA-F]+|\d+", motif_hints)]
+    if len(values) < 3:
+        return True  # no hints: the window manager's defaults, maximise included
+    flags, functions, decorations = values[:3]
+
+    def offered(field_flag, value, bit):
+        if not flags & field_flag:
+            return True
+        # With the "all" bit set the other bits name what is taken away.
+        return bool(value & bit) != bool(value & MWM_ALL)
+    return offered(MWM_HINTS_FUNCTIONS, functions, MWM_FUNC_MAXIMIZE) or \
+        offered(MWM_HINTS_DECORATIONS, decorations, MWM_DECOR_MAXIMIZE)
+
+
+def start_main_window(session, timeout=15):
+    """Starts the program and waits until its main window is mapped; returns the window."""
+    session.start_program()
+    return session.wait_window(TITLE, timeout=timeout)
+
+
+def wait_screen(session, test, timeout, what):
+    """The first screenshot for which test(screenshot) holds."""
+    def probe():
+        image = session.screenshot()
+        return image if test(image) else None
+    return wait_until(probe, timeout, what)
+
+
+def wait_focus(session, wid):
+    wait_until(lambda: session.focused() == wid, 10, "the main window to have the keyboard focus")
+
+
+# ---- Cases --------------------------------------------------------------------------
+
+CASES = {}
+
+
+def case(function):
+    CASES[function.__name__] = function
+    return function
+
+
+def libfaketime():
+    found = sorted(glob.glob("/usr/lib/*/faketime/libfaketime.so.1") + glob.glob("/usr/lib/faketime/libfaketime.so.1"))
+    check(found, "libfaketime is not installed")
+    return found[0]
+
+
+def unused_display():
+    """A display number that no server answers and no lock file claims."""
+    for number in range(417, 1000):
+        if not (os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock")):
+            return f":{number}"
+    raise CaseFailure("no free display number")
+
+
+# ---- A known deal and its solution --------------------------------------------------
+
+# Start seeds the deal from the time of day. With the wall clock frozen (and the
+# monotonic clock, which the game's clock reads, left alone) every Start deals the
+# same board, in the helper program as in the game.
+FROZEN_WALL_CLOCK = {"FAKETIME": "2026-01-01 00:00:00", "FAKETIME_DONT_FAKE_MONOTONIC": "1"}
+
+SOLVED = tuple(range(1, 16)) + (0,)  # row-major tile numbers, 0 for the gap
+NEIGHBOURS = [tuple(j for j in (i - 4, i + 4, i - 1 if i % 4 else -1, i + 1 if i % 4 != 3 else -1)
+                    if 0 <= j < 16) for i in range(16)]
+
+
+def frozen_wall_clock():
+    return dict(FROZEN_WALL_CLOCK, LD_PRELOAD=libfaketime())
+
+
+def known_deal(session, program):
+    """The board that the game's first Start deals under the frozen wall clock."""
+    helper = os.path.abspath(os.environ.get("TILVARO_DEALT") or
+                             os.path.join(os.path.dirname(program), "..", "tests", "display_dealt"))
+    check(os.access(helper, os.X_OK), f"the deal helper {helper} is not built (set TILVARO_DEALT)")
+    env = dict(session.env, QT_QPA_PLATFORM="offscreen", **frozen_wall_clock())
+    env.pop("DISPLAY", None)
+    deals = []
+    for _ in range(2):
+        result = subprocess.run([helper], env=env, cwd=session.dir, capture_output=True, timeout=30)
+        check(result.returncode == 0, f"the deal helper failed with exit code {result.returncode}: "
+                                      f"{result.stderr.decode(errors='replace').strip()}")
+        deals.append(result.stdout.decode().split())
+    check(deals[0] == deals[1], f"two Starts under a frozen wall clock dealt {deals[0]} and {deals[1]}")
+    board = tuple(0 if caption == "-" else int(caption) for caption in deals[0])
+    check(sorted(board) == list(range(16)), f"the helper printed no board: {deals[0]}")
+    inversions = sum(a > b for i, a in enumerate(board[:15]) for b in board[i + 1:15])
+    check(board[15] == 0 and inversions % 2 == 0,
+          f"the deal {board} cannot be solved: the gap must be in the last cell and the tiles an even permutation")
+    return board
+
+
+def tile_colour(tile):
+    return INFO_TIP if tile == 0 else (LIME, YELLOW, AQUA, FUCHSIA)[(tile - 1) // 4]
+
+
+def colours_of(board):
+    return {(i // 4 + 1, i % 4 + 1): tile_colour(tile) for i, tile in enumerate(board)}
+
+
+def estimate(board):
+    """Manhattan distance plus linear conflicts: never more than the moves left."""
+    total = 0
+    lines = [[] for _ in range(8)]  # the goal columns of the tiles in their goal row, then rows by column
+    for i, tile in enumerate(board):
+        if tile:
+            r, c, goal_r, goal_c = i // 4, i % 4, (tile - 1) // 4, (tile - 1) % 4
+            total += abs(r - goal_r) + abs(c - goal_c)
+            if r == goal_r:
+                lines[r].append(goal_c)
+            if c == goal_c:
+                lines[4 + c].append(goal_r)
+    for line in lines:
+        # Tiles of one line in the wrong order: all but the longest ordered run
+        # must step out of the line and back.
+        if len(line) > 1:
+            longest = [1] * len(line)
+            for a in range(len(line)):
+                for b in range(a):
+                    if line[b] < line[a]:
+                        longest[a] = max(longest[a], longest[b] + 1)
+            total += 2 * (len(line) - max(longest))
+    return total
+
+
+def solve(board, weight=3, max_nodes=200000):
+    """The cells to click, in order, to solve board: weighted A*, short but not shortest."""
+    seen = {board: None}
+    heap = [(weight * estimate(board), 0, board, board.index(0))]
+    expanded = 0
+    while heap:
+        _, moves, state, gap = heapq.heappop(heap)
+        if state == SOLVED:
+            clicks = []
+            while seen[state] is not None:
+                state, cell = seen[state]
+                clicks.append(cell)
+            return clicks[::-1]
+        expanded += 1
+        check(expanded <= max_nodes, f"no solution of {board} found in {max_nodes} positions")
+        for cell in NEIGHBOURS[gap]:
+            following = list(state)
+            following[gap], following[cell] = state[cell], 0
+            following = tuple(following)
+            if following not in seen:
+                seen[following] = (state, cell)
+                heapq.heappush(heap, (moves + 1 + weight * estimate(following), moves + 1, following, cell))
+    raise CaseFailure(f"{board} cannot be solved")
+
+
+def slide(board, cell):
+    following = list(board)
+    gap = board.index(0)
+    check(cell in NEIGHBOURS[gap], f"cell {cell} is not beside the gap of {board}")
+    following[gap], following[cell] = board[cell], 0
+    return tuple(following)
+
+
+def wait_board(session, client, board, what, timeout=5):
+    """Waits until the cells show the colours of board; fails naming the cells that differ."""
+    expected = colours_of(board)
+    try:
+        return wait_screen(session, lambda image: board_colours(image, client) == expected, timeout, what)
+    except CaseFailure:
+        seen = board_colours(session.screenshot(), client)
+        wrong = {cell: seen[cell] for cell in expected if seen[cell] != expected[cell]}
+        raise CaseFailure(f"{what}: the board should show {board}; cells that differ (row, column): colour "
+                          f"{wrong}") from None
+
+
+def scramble(text):
+    return bytes((byte + k) % 256 for k, byte in enumerate(text.encode(), start=1))
+
+
+def unscramble(data):
+    return bytes((byte - k) % 256 for k, byte in enumerate(data, start=1)).decode(errors="replace")
+
+
+def tenths(clock_text):
+    hours, minutes, seconds, tenth = (int(part) for part in clock_text.split(":"))
+    return ((hours * 60 + minutes) * 60 + seconds) * 10 + tenth
