@@ -12,7 +12,7 @@ PACKAGES="
     qt6-base-dev qt6-qpa-plugins qt6-wayland libjpeg-dev
     fonts-ipafont-gothic fonts-rocknroll fonts-mplus
     desktop-file-utils appstream file
-    xvfb openbox xdotool x11-utils x11-apps faketime python3 dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+    xvfb openbox xdotool x11-utils x11-apps faketime python3 dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca
 "
 # -----------------------------------------------------------------------------
 

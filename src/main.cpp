@@ -2,6 +2,7 @@
 
 #include "inf.h"
 #include "lank.h"
+#include "platform/access.h"
 #include "platform/application.h"
 #include "platform/arrowkeys.h"
 #include "platform/convert.h"
@@ -12,11 +13,14 @@
 #include "platform/ticktimer.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <random>
+#include <utility>
 
 TForm1 *Form1 = nullptr;
 bool SaveRanking = false;
@@ -52,6 +56,82 @@ QColor cellColour(CellColour colour)
     return QApplication::palette().color(QPalette::Button);
 }
 
+// ---- What a screen reader says --------------------------------------------
+
+namespace {
+int gapIndex(const Board &board)
+{
+    for (int i = 0; i < 16; ++i)
+        if (board[std::size_t(i)].isEmpty())
+            return i;
+    return -1;
+}
+
+// "7", "7 and 11", "3, 7 and 11".
+QString listed(const QStringList &items)
+{
+    if (items.size() < 2)
+        return items.join(QString());
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
+}
+} // namespace
+
+QString spokenBoard(const Board &board)
+{
+    QStringList rows;
+    for (int r = 0; r < 4; ++r) {
+        QStringList row;
+        for (int c = 0; c < 4; ++c) {
+            const QString &caption = board[std::size_t(4 * r + c)];
+            row << (caption.isEmpty() ? QStringLiteral("gap") : caption);
+        }
+        rows << QStringLiteral("Row %1: %2.").arg(r + 1).arg(row.join(QLatin1Char(' ')));
+    }
+    return rows.join(QLatin1Char(' '));
+}
+
+QString spokenMove(const Board &before, const Board &after)
+{
+    const int from = gapIndex(before); // the tiles moved into the old gap
+    const int to = gapIndex(after);
+    if (from < 0 || to < 0 || from == to)
+        return {};
+    const int step = from / 4 == to / 4 ? 1 : 4;
+    QString way;
+    if (step == 1)
+        way = from > to ? QStringLiteral("right") : QStringLiteral("left");
+    else
+        way = from > to ? QStringLiteral("down") : QStringLiteral("up");
+    // The moved tiles now stand between the new gap and the old one, in reading order.
+    QStringList tiles;
+    for (int i = std::min(from, to); i <= std::max(from, to); i += step)
+        if (i != to)
+            tiles << after[std::size_t(i)];
+    return QStringLiteral("%1 %2.").arg(listed(tiles), way);
+}
+
+QString spokenGap(const Board &board)
+{
+    const int gap = gapIndex(board);
+    return gap < 0 ? QString() : QStringLiteral("Gap at row %1, column %2.").arg(gap / 4 + 1).arg(gap % 4 + 1);
+}
+
+QString spokenTime(QStringView clock)
+{
+    const int hours = clock.mid(0, 1).toInt();
+    const int minutes = clock.mid(2, 2).toInt();
+    const QString seconds = QStringLiteral("%1.%2 seconds").arg(clock.mid(5, 2).toInt()).arg(clock.mid(8, 1));
+    const auto count = [](int n, const char *one, const char *many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    };
+    if (hours > 0)
+        return count(hours, "hour", "hours") + QLatin1Char(' ') + count(minutes, "minute", "minutes") + QLatin1Char(' ')
+               + seconds;
+    if (minutes > 0)
+        return count(minutes, "minute", "minutes") + QLatin1Char(' ') + seconds;
+    return seconds;
+}
+
 // ---- The main window -------------------------------------------------------
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent), seedSource(seedFromTimeOfDay)
@@ -70,6 +150,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), seedSource(seedFromTimeOfDay)
     PanelBottom->setBackgroundRole(QPalette::ToolTipBase);
     Timer1 = new TickTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
+    announcer_ = new Announcer(this);
 
     cells_ = {P11, P12, P13, P14, P21, P22, P23, P24, P31, P32, P33, P34, P41, P42, P43, P44};
     components_ = {PanelTop, Label1, Label2, Button1, Button2, Button3, Button4, PanelBottom};
@@ -135,6 +216,7 @@ void TForm1::Button1Click()
     }));
     ColorSet();
     Timer1->setEnabled(true);
+    announcer_->announce(QStringLiteral("New game. ") + spokenBoard(readBoard()));
 }
 
 void TForm1::Button2Click()
@@ -164,12 +246,17 @@ void TForm1::Information1Click()
 void TForm1::NumMove(Panel *sender)
 {
     const int cell = StrToInt(sender->objectName().mid(1, 2));
-    const std::optional<Board> next = slideTowardGap(readBoard(), cell);
+    const Board board = readBoard();
+    const std::optional<Board> next = slideTowardGap(board, cell);
     if (!next)
         return;
     writeBoard(*next);
     ColorSet();
+    moveLine_ = spokenMove(board, *next);
     FinshSearch();
+    // Unless the finish has told it already.
+    if (!moveLine_.isEmpty())
+        announcer_->announce(std::exchange(moveLine_, QString()) + QLatin1Char(' ') + spokenGap(*next));
 }
 
 void TForm1::ArrowKey(Qt::Key key)
@@ -181,13 +268,34 @@ void TForm1::ArrowKey(Qt::Key key)
     case Qt::Key_Down: arrow = Arrow::Down; break;
     default: break;
     }
-    const std::optional<int> cell = cellForArrow(readBoard(), arrow);
-    if (!cell)
-        return;
-    Panel *panel = cells_.at(std::size_t(4 * (*cell / 10 - 1) + *cell % 10 - 1));
     // A frozen board takes no clicks, and no keys either.
+    if (std::none_of(cells_.begin(), cells_.end(), [](const Panel *cell) { return cell->isEnabled(); })) {
+        announcer_->announce(QStringLiteral("Solved. Start deals a new game."));
+        return;
+    }
+    const std::optional<int> cell = cellForArrow(readBoard(), arrow);
+    if (!cell) {
+        // Where the tile that the arrow would slide lies: Left takes the one right of the gap.
+        static const char *const sides[] = {"right of", "left of", "below", "above"};
+        announcer_->announce(QStringLiteral("No tile %1 the gap.").arg(QLatin1String(sides[int(arrow)])));
+        return;
+    }
+    Panel *panel = cells_.at(std::size_t(4 * (*cell / 10 - 1) + *cell % 10 - 1));
     if (panel->isEnabled())
         NumMove(panel);
+}
+
+// The time as the clock shows it, counting the tenths that are due.
+void TForm1::TellTime()
+{
+    if (Timer1->isEnabled())
+        Timer1->deliverDueTicks();
+    announcer_->announce(QStringLiteral("Time: %1.").arg(spokenTime(Label2->text())));
+}
+
+void TForm1::TellBoard()
+{
+    announcer_->announce(spokenBoard(readBoard()));
 }
 
 void TForm1::ColorSet()
@@ -233,16 +341,21 @@ void TForm1::FinshSearch()
     Timer1->setEnabled(false);
     for (Panel *cell : cells_)
         cell->setEnabled(false);
-    placeFinishTime(finishTimeOf(Label2->text()));
+    const QString solved = QStringLiteral("%1 Solved in %2.")
+                               .arg(std::exchange(moveLine_, QString()), spokenTime(Label2->text()))
+                               .trimmed();
+    placeFinishTime(finishTimeOf(Label2->text()), solved);
 }
 
 // The finish time takes its rank in the Top 10, with an empty name field for the
 // player, or is shown under the table when it makes none. An unreadable stored
 // time or a file that cannot be read ends the placing before the dialog shows.
-void TForm1::placeFinishTime(const FinishTime &finish)
+// A screen reader tells `solved` with the dialog, as the first thing in it.
+void TForm1::placeFinishTime(const FinishTime &finish, const QString &solved)
 {
     const std::unique_ptr<TForm2, ModalForm::Releaser> form(new TForm2(this));
     Form2 = form.get();
+    form->setAccessibleDescription(solved);
     RankTable table = form->fieldTexts();
     std::optional<int> rank = 1; // with no file the finish is the first record
     if (ReadRankFile(table))
@@ -258,6 +371,7 @@ void TForm1::placeFinishTime(const FinishTime &finish)
         form->Label13->show();
         form->Label14->setText(Label2->text());
         form->Label14->show();
+        form->setAccessibleDescription(solved + QStringLiteral(" No rank in the Top 10."));
         SaveRanking = false;
     }
     form->ShowModal();
@@ -267,4 +381,20 @@ void TForm1::contextMenuEvent(QContextMenuEvent *event)
 {
     PopupMenu1->popup(event->globalPos());
     event->accept();
+}
+
+// T and B, which no button uses, reach the window whichever has the focus.
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (event->key() == Qt::Key_T) {
+            runHandler([this] { TellTime(); });
+            return;
+        }
+        if (event->key() == Qt::Key_B) {
+            runHandler([this] { TellBoard(); });
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -3,6 +3,7 @@
 
 #include "main.h"
 #include "inf.h"
+#include "platform/access.h"
 #include "lank.h"
 #include "platform/application.h"
 #include "platform/edit.h"
@@ -57,6 +58,14 @@ class TestAccess : public QObject
 
     std::unique_ptr<QTemporaryDir> rankDir;
     std::unique_ptr<TForm1> form;
+
+    Board readCaptions() const
+    {
+        Board b;
+        for (int i = 8; i <= 23; ++i)
+            b[std::size_t(i - 8)] = form->cellAt(i)->text();
+        return b;
+    }
 
 private slots:
     void init()
@@ -200,6 +209,135 @@ private slots:
                 QVERIFY(text->characterRect(i).left() >= text->characterRect(i - 1).right());
             QCOMPARE(text->offsetAtPoint(text->characterRect(i).center()), i);
         }
+    }
+
+    void movesAreToldInOneLine_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("cell");
+        QTest::addColumn<QString>("line");
+        const QString middle = QStringLiteral("1 2 3 4 / 5 _ 7 8 / 9 6 10 12 / 13 14 11 15");
+        QTest::newRow("left") << middle << 23 << "7 left. Gap at row 2, column 3.";
+        QTest::newRow("right") << middle << 21 << "5 right. Gap at row 2, column 1.";
+        QTest::newRow("up") << middle << 32 << "6 up. Gap at row 3, column 2.";
+        QTest::newRow("down") << middle << 12 << "2 down. Gap at row 1, column 2.";
+        QTest::newRow("two up") << middle << 42 << "6 and 14 up. Gap at row 4, column 2.";
+        QTest::newRow("three right") << "1 2 3 _ / 5 6 7 4 / 9 10 11 8 / 13 14 15 12" << 11
+                                     << "1, 2 and 3 right. Gap at row 1, column 1.";
+        QTest::newRow("three down") << "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 15 _" << 14
+                                    << "4, 8 and 12 down. Gap at row 1, column 4.";
+    }
+
+    // The tiles that moved, in reading order, their way, and the gap's new place.
+    void movesAreToldInOneLine()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, cell);
+        QFETCH(QString, line);
+        const Board from = board(before);
+        const std::optional<Board> to = slideTowardGap(from, cell);
+        QVERIFY(to);
+        QCOMPARE(spokenMove(from, *to) + QLatin1Char(' ') + spokenGap(*to), line);
+    }
+
+    void timesAreToldInWords_data()
+    {
+        QTest::addColumn<QString>("clock");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("zero") << "0:00:00:0" << "0.0 seconds";
+        QTest::newRow("seconds") << "0:00:42:5" << "42.5 seconds";
+        QTest::newRow("a minute") << "0:01:05:2" << "1 minute 5.2 seconds";
+        QTest::newRow("minutes") << "0:12:00:0" << "12 minutes 0.0 seconds";
+        QTest::newRow("an hour") << "1:00:03:4" << "1 hour 0 minutes 3.4 seconds";
+        QTest::newRow("the last") << "9:59:59:9" << "9 hours 59 minutes 59.9 seconds";
+    }
+
+    void timesAreToldInWords()
+    {
+        QFETCH(QString, clock);
+        QFETCH(QString, words);
+        QCOMPARE(spokenTime(clock), words);
+    }
+
+    // What the player hears: the deal, each move by key or click, the time and
+    // the board on request (T, B), a key that moves nothing, and the finish,
+    // told with the Top 10. The focus never moves for it.
+    void whatAScreenReaderIsTold()
+    {
+        const Announcer &said = form->announcer();
+        QCOMPARE(said.lastLine(), QString());
+        press(*form, Qt::Key_Space);
+        QCOMPARE(said.lastLine(), QStringLiteral("New game. ") + spokenBoard(readCaptions()));
+        QVERIFY(said.lastLine().endsWith(QStringLiteral(" gap.")));
+
+        form->Timer1->setEnabled(false); // a clock that stands still, for the time told below
+        setBoard(*form, "1 2 3 4 / 5 _ 7 8 / 9 6 10 12 / 13 14 11 15");
+        press(*form, Qt::Key_Left);
+        QCOMPARE(said.lastLine(), QStringLiteral("7 left. Gap at row 2, column 3."));
+        QTest::mouseClick(form->P43, Qt::LeftButton);
+        QCOMPARE(said.lastLine(), QStringLiteral("10 and 11 up. Gap at row 4, column 3."));
+        press(*form, Qt::Key_Up);
+        QCOMPARE(said.lastLine(), QStringLiteral("No tile below the gap."));
+        QTest::mouseClick(form->P11, Qt::LeftButton); // moves nothing, and says nothing
+        QCOMPARE(said.lastLine(), QStringLiteral("No tile below the gap."));
+
+        press(*form, Qt::Key_Tab);
+        form->Label2->setText(QStringLiteral("0:01:05:2"));
+        press(*form, Qt::Key_T);
+        QCOMPARE(said.lastLine(), QStringLiteral("Time: 1 minute 5.2 seconds."));
+        press(*form, Qt::Key_B);
+        const QString rows = QStringLiteral("Row 1: 1 2 3 4. Row 2: 5 7 10 8. Row 3: 9 6 11 12. Row 4: 13 14 gap 15.");
+        QCOMPARE(said.lastLine(), rows);
+        QTest::keyClick(form->windowHandle(), Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(said.lastLine(), rows);
+        QCOMPARE(QApplication::focusWidget(), form->Button2);
+
+        setBoard(*form, "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 _ 15");
+        form->Timer1->setEnabled(true);
+        QString description, time;
+        QVERIFY(withModalDialog<TForm2>(this, [this] { press(*form, Qt::Key_Left); }, [&](TForm2 *dialog) {
+            description = dialog->accessibleDescription();
+            time = dialog->field(2)->text();
+            pressOk(dialog);
+        }));
+        QCOMPARE(description, QStringLiteral("15 left. Solved in %1.").arg(spokenTime(time)));
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) { // a tile beside the gap, and none
+            press(*form, Qt::Key_B);
+            press(*form, key);
+            QCOMPARE(said.lastLine(), QStringLiteral("Solved. Start deals a new game."));
+        }
+    }
+
+    // A screen reader finds the lines in the window's status bar: the one that
+    // shows holds the last line, also when a line is told twice.
+    void linesAreNotificationsInAStatusBar()
+    {
+        const Announcer &said = form->announcer();
+        QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(const_cast<Announcer *>(&said));
+        QVERIFY(bar);
+        QCOMPARE(bar->role(), QAccessible::StatusBar);
+        QCOMPARE(QAccessible::queryAccessibleInterface(form.get())->role(), QAccessible::Window);
+        for (int i = 0; i < bar->childCount(); ++i)
+            QCOMPARE(bar->child(i)->role(), QAccessible::Notification);
+        const auto showing = [bar] {
+            QStringList names;
+            for (int i = 0; i < bar->childCount(); ++i)
+                if (!bar->child(i)->state().invisible)
+                    names << bar->child(i)->text(QAccessible::Name);
+            return names;
+        };
+        QCOMPARE(showing(), QStringList());
+        QCOMPARE(bar->childCount(), 4);
+        press(*form, Qt::Key_B);
+        const QStringList first = showing();
+        QCOMPARE(first, QStringList{said.lastLine()});
+        QAccessibleInterface *shown = nullptr;
+        for (int i = 0; i < bar->childCount(); ++i)
+            if (!bar->child(i)->state().invisible)
+                shown = bar->child(i);
+        press(*form, Qt::Key_B);
+        QCOMPARE(showing(), first);
+        QVERIFY(shown->state().invisible); // a notification of its own: shown anew
     }
 
     void buttonsAndMenuItemsAreReadByTheirCaptions()

@@ -75,22 +75,78 @@ private:
     QString clockText() const { return clockLabel()->text(); }
 };
 
-QAccessibleInterface *clockFactory(const QString &className, QObject *object)
+QAccessibleInterface *factory(const QString &className, QObject *object)
 {
     if (className == QLatin1String("ClockLabel"))
         if (auto *label = qobject_cast<ClockLabel *>(object))
             return new ClockAccessible(label);
+    if (className == QLatin1String("Announcer"))
+        if (auto *announcer = qobject_cast<Announcer *>(object))
+            return new QAccessibleWidget(announcer, QAccessible::StatusBar);
+    if (className == QLatin1String("QWidget")) {
+        auto *widget = qobject_cast<QWidget *>(object);
+        // The lines have no class of their own for Qt to name; their status bar tells them.
+        if (widget && qobject_cast<Announcer *>(widget->parent()))
+            return new QAccessibleWidget(widget, QAccessible::Notification);
+        // A window of plain widgets is a frame, in which a screen reader finds
+        // the title and the status bar; Qt would call it a filler.
+        if (widget && widget->isWindow() && widget->windowType() == Qt::Window)
+            return new QAccessibleWidget(widget, QAccessible::Window);
+    }
     return nullptr;
 }
+
+void installFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(factory);
+        return true;
+    }();
+    (void)installed;
+}
+
+constexpr int AnnouncedLines = 4;
 } // namespace
 
 // A label with an accessible name of its own announces no change of its text;
 // the name stays as the layout sets it.
 ClockLabel::ClockLabel(QWidget *parent) : QLabel(parent)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(clockFactory);
-        return true;
-    }();
-    (void)installed;
+    installFactory();
+}
+
+Announcer::Announcer(QWidget *window) : QWidget(window)
+{
+    installFactory();
+    setObjectName(QStringLiteral("Announcer"));
+    setGeometry(0, 0, 1, 1);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (int i = 0; i < AnnouncedLines; ++i) {
+        auto *line = new QWidget(this);
+        line->setGeometry(0, 0, 0, 0);
+        line->hide();
+        lines_.append(line);
+    }
+}
+
+// The line shows in the next notification, the one before it hides: screen
+// readers speak a notification that shows, and read the status bar as the
+// lines that show. A hidden line also has no size, so that a reader that asks
+// where it is knows that it is not on the screen.
+void Announcer::announce(const QString &line)
+{
+    if (last_ >= 0) {
+        lines_[last_]->hide();
+        lines_[last_]->resize(0, 0);
+    }
+    last_ = (last_ + 1) % lines_.size();
+    lines_[last_]->setAccessibleName(line);
+    lines_[last_]->resize(1, 1);
+    lines_[last_]->show();
+}
+
+QString Announcer::lastLine() const
+{
+    return last_ >= 0 ? lines_[last_]->accessibleName() : QString();
 }

@@ -111,12 +111,23 @@ def access_main(program):
         s.click(*cell_centre(client_area, 4, 3))
         moved = slide(deal, 14)
         wait_cell_names(client, moved, "after the click on row 4, column 3")
-        renamed = wait_until(lambda: [e for e in client.events()
-                                      if e["type"] == "object:property-change:accessible-name"],
-                             5, "name-change events after the move")
+        seen = []
+
+        def shown():
+            seen.extend(client.events())
+            return [e for e in seen if e["role"] == "notification" and e["type"] == "object:state-changed:showing"
+                    and e["detail1"] == 1]
+        wait_until(shown, 5, "the move's line to show on the bus")
+        renamed = [e for e in seen if e["type"] == "object:property-change:accessible-name" and e["role"] == "label"]
         paths = {tuple(e["path"] or ()) for e in renamed}
         check(paths == {tuple(board[14]["path"]), tuple(board[15]["path"])},
               f"the move should rename row 4, columns 3 and 4; events came from {renamed}")
+        # The line a screen reader speaks: a notification of the window's status bar.
+        line = f"{deal[14]} right. Gap at row 4, column 3."
+        lines = shown()
+        check([e["name"] for e in lines] == [line], f"the move should show the line {line!r}: {lines}")
+        bar = client.node(lines[0]["path"][:-1])
+        check(bar["role"] == "status bar", f"the line's parent is not a status bar: {bar}")
 
         # Inf through its action: the dialog takes the keyboard focus by itself,
         # which the bus shows too, and its Close closes it.

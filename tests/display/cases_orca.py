@@ -1,0 +1,192 @@
+"""The game played by ear: Debian's screen reader, Orca, runs on the session's own
+buses with a private preferences folder, and its debug log records every line
+it would speak (SPEECH OUTPUT). A game is played by keys from a known deal, and
+each step is checked by what Orca says."""
+
+from display import *  # noqa: F401,F403 (the shared session, helpers and @case)
+
+# Loaded by Orca from its preferences folder as it starts: every line it would
+# speak goes to the debug log at once, and to no speech synthesizer.
+ORCA_CUSTOMIZATIONS = """\
+import orca.debug
+import orca.settings
+
+orca.settings.speechServerFactory = None
+orca.settings.enableSound = False
+orca.settings.enableBraille = False
+if orca.debug.debugFile:
+    orca.debug.debugFile.reconfigure(line_buffering=True)
+"""
+
+# "... - SPEECH OUTPUT: 'the line'{voice}", or [{voice}] after a review command.
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)? ?\[?\{.*\}\]?\s*$")
+
+# The arrow that slides the tile at `cell` into the gap beside it.
+ARROW_FOR = {1: "Left", -1: "Right", 4: "Up", -4: "Down"}
+
+
+class Orca:
+    """Orca on a session's buses; spoken() gives the lines it has spoken so far."""
+
+    def __init__(self, session):
+        check(shutil.which("orca"), "orca is not installed")
+        prefs = os.path.join(session.dir, "orca-prefs")
+        os.makedirs(prefs)
+        with open(os.path.join(prefs, "orca-customizations.py"), "w") as f:
+            f.write(ORCA_CUSTOMIZATIONS)
+        self.log = os.path.join(session.dir, "orca-debug.log")
+        self.out = open(os.path.join(session.dir, "orca.out"), "wb")
+        session.app_files.append(self.out)
+        self.process = session._spawn(["orca", "--user-prefs", prefs, "--debug-file", self.log],
+                                      stdout=self.out, stderr=self.out)
+        self.heard = 0
+        self._lines, self._read, self._partial = [], 0, b""
+        self.wait_for("Screen reader on.", timeout=60)
+
+    def spoken(self):
+        """Every line spoken so far; the log is read on from where the last call stopped."""
+        if os.path.exists(self.log):
+            with open(self.log, "rb") as f:
+                f.seek(self._read)
+                chunk = f.read()
+            self._read += len(chunk)
+            *complete, self._partial = (self._partial + chunk).split(b"\n")
+            for raw in complete:
+                found = SPEECH.search(raw.decode("utf-8", errors="replace"))
+                if found:
+                    self._lines.append(found.group(1))
+        return list(self._lines)
+
+    def wait_for(self, wanted, timeout=15, what=None):
+        """Waits for a line, after those already heard, that equals wanted (a text)
+        or matches it (a compiled pattern); returns it, and the lines up to it
+        count as heard."""
+        def probe():
+            lines = self.spoken()
+            for i in range(self.heard, len(lines)):
+                line = lines[i]
+                if (wanted.fullmatch(line) if isinstance(wanted, re.Pattern) else line == wanted):
+                    self.heard = i + 1
+                    return line
+            check(self.process.poll() is None, f"Orca ended with exit code {self.process.returncode}")
+            return None
+        try:
+            return wait_until(probe, timeout, what or f"Orca to say {getattr(wanted, 'pattern', wanted)!r}")
+        except CaseFailure as error:
+            raise CaseFailure(f"{error}\n  Orca's last lines: {self.spoken()[-8:]}") from None
+
+    def since(self, mark):
+        return self.spoken()[mark:]
+
+
+# ---- What the game says, written again from the outside ----------------------------
+
+def spoken_board(board):
+    return " ".join(f"Row {r + 1}: " + " ".join(str(t) if t else "gap" for t in board[4 * r:4 * r + 4]) + "."
+                    for r in range(4))
+
+
+def spoken_move(before, after):
+    """The tiles that moved and their way; the gap's new place."""
+    old, new = before.index(0), after.index(0)
+    step = 1 if old // 4 == new // 4 else 4
+    way = {(1, True): "right", (1, False): "left", (4, True): "down", (4, False): "up"}[(step, old > new)]
+    tiles = [str(after[i]) for i in range(min(old, new), max(old, new) + 1, step) if i != new]
+    listed = tiles[0] if len(tiles) == 1 else ", ".join(tiles[:-1]) + " and " + tiles[-1]
+    return f"{listed} {way}.", f"Gap at row {new // 4 + 1}, column {new % 4 + 1}."
+
+
+TIME = r"(?:(?P<h>\d) hours? (?P<m1>\d+) minutes? |(?P<m2>\d+) minutes? )?(?P<s>\d+)\.(?P<t>\d) seconds"
+
+
+def spoken_tenths(match):
+    hours = int(match.group("h") or 0)
+    minutes = int(match.group("m1") or match.group("m2") or 0)
+    return ((hours * 60 + minutes) * 60 + int(match.group("s"))) * 10 + int(match.group("t"))
+
+
+@case
+def orca_game(program):
+    """Orca speaks the deal, every move, the time and the board on request, the finish and the Top 10."""
+    with Session(program) as s:
+        s.start_x(window_manager=True)
+        start_accessibility_bus(s)
+        deal = known_deal(s, program)
+        cells = solve(deal)
+        keys = [ARROW_FOR[cell - gap] for gap, cell in zip([deal.index(0)] + cells[:-1], cells)]
+        orca = Orca(s)
+
+        s.start_program(frozen_wall_clock())
+        wid = s.wait_window(TITLE)
+        wait_focus(s, wid)
+        orca.wait_for("Start push button.", what="Orca to read the focus on Start")
+
+        # Space on Start: a new game, the deal row by row.
+        pressed = time.monotonic()
+        s.key("space")
+        first = orca.wait_for("New game. " + spoken_board(deal))
+        said = [first]
+        # An arrow with no tile beside the gap in its way says so.
+        s.key("Left")
+        said.append(orca.wait_for("No tile right of the gap."))
+
+        board = deal
+        gap = deal.index(0)
+        for n, key in enumerate(keys, start=1):
+            cell = gap + {"Left": 1, "Right": -1, "Up": 4, "Down": -4}[key]
+            after = slide(board, cell)
+            s.key(key)
+            if after == SOLVED:
+                last_move = spoken_move(board, after)[0]
+            else:
+                said.append(orca.wait_for(" ".join(spoken_move(board, after)),
+                                          what=f"Orca to tell move {n} of {len(keys)} ({key})"))
+            board, gap = after, cell
+            if n == 2:
+                # Orca's own commands: Insert+KP_Enter says the window's title,
+                # pressed twice its status bar, where the game's last line stays.
+                last = said[-1]
+                s.tool("xdotool", "key", "Insert+KP_Enter", "Insert+KP_Enter")
+                said.append(orca.wait_for(TITLE))
+                said.append(orca.wait_for("statusbar."))
+                said.append(orca.wait_for(last, what="Orca to read the game's last line in the status bar"))
+                said.append(orca.wait_for("Default button is Start"))
+            if n == 3:
+                # The time and the board on request.
+                asked = time.monotonic()
+                s.key("t")
+                said.append(orca.wait_for(re.compile(f"Time: {TIME}\\.")))
+                told = spoken_tenths(re.fullmatch(f"Time: {TIME}\\.", said[-1]))
+                check(10 * (asked - pressed) - 20 <= told <= 10 * (time.monotonic() - pressed) + 1,
+                      f"Orca told {said[-1]!r} {asked - pressed:.1f} s after Start was pressed")
+                s.key("b")
+                said.append(orca.wait_for(spoken_board(board)))
+
+        # The Top 10 opens and is told with the finish; its name field has the focus.
+        said.append(orca.wait_for(re.compile(f"TOP 10 dialog\\.? {re.escape(last_move)} Solved in {TIME}\\."),
+                                  what="Orca to tell the finish with the Top-10 dialog"))
+        finish = spoken_tenths(re.search(TIME, said[-1]))
+        said.append(orca.wait_for("Name, rank 1 text."))
+
+        # Nothing else was said: no clock, no line twice. (Orca's echo of each
+        # key pressed ends in a blank.)
+        spoken = [line for line in orca.spoken() if not line.endswith(" ")]
+        start = spoken.index(first)
+        check(spoken[start:start + len(said)] == said,
+              f"Orca said more, or less, than the game's lines: {spoken[start:]}")
+
+        # A name typed, then OK, which takes no focus, by Orca's own commands:
+        # flat review to the window's end, which is OK, and a click there.
+        s.tool("xdotool", "type", "--delay", "50", "Ann")
+        orca.wait_for("n ", what="Orca to echo the name typed")
+        s.key("Insert+KP_Prior")
+        orca.wait_for(re.compile(r".*\bOK"), what="Orca's flat review to reach OK")
+        s.key("KP_Divide")
+        orca.wait_for("Start push button.", what="the focus back on Start once OK closed the Top 10")
+        files = s.rank_files()
+        check(len(files) == 1, f"OK should have saved one ranking file: {files}")
+        with open(files[0], "rb") as f:
+            lines = f.read().split(b"\r\n")
+        check(lines[0] == scramble("Ann") and tenths(unscramble(lines[1])) == finish,
+              f"the record should be Ann in the time told, {finish / 10:.1f} s: "
+              f"{unscramble(lines[0])!r}, {unscramble(lines[1])!r}")
