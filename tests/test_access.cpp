@@ -13,6 +13,7 @@
 #include "platform/ticktimer.h"
 #include "boardhelpers.h"
 #include "dialoghelpers.h"
+#include "filehelpers.h"
 #include "testmain.h"
 
 #include <QAccessible>
@@ -306,6 +307,26 @@ private slots:
             press(*form, key);
             QCOMPARE(said.lastLine(), QStringLiteral("Solved. Start deals a new game."));
         }
+    }
+
+    // A finish too slow for the Top 10 is told so with the dialog.
+    void aFinishWithoutARankIsToldSo()
+    {
+        QByteArray file;
+        for (int k = 1; k <= 10; ++k)
+            file += TForm1::ScrambleText("Ann") + "\r\n" + TForm1::ScrambleText("0:00:00:0") + "\r\n";
+        put(RankFileName, file);
+        setBoard(*form, "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 _ 15");
+        form->Timer1->setEnabled(true);
+        QString description;
+        QVERIFY(withModalDialog<TForm2>(this, [this] { press(*form, Qt::Key_Left); }, [&](TForm2 *dialog) {
+            description = dialog->accessibleDescription();
+            pressOk(dialog);
+        }));
+        QVERIFY2(QRegularExpression(QStringLiteral("^15 left\\. Solved in 0\\.\\d seconds\\. No rank in the Top 10\\.$"))
+                     .match(description)
+                     .hasMatch(),
+                 qPrintable(description));
     }
 
     // A screen reader finds the lines in the window's status bar: the one that
