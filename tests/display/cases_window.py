@@ -1,5 +1,6 @@
 """The main window and the Top 10 on a real X server: start-up, a short game, the
-ten-hour stop, a missing display, and a game solved by clicks up to its saved record."""
+ten-hour stop, and a game solved by clicks up to its saved record. Start-ups
+that fail are in cases_startup.py."""
 
 from display import *  # noqa: F401,F403 (the shared session, helpers and @case)
 
@@ -118,22 +119,6 @@ def ten_hours(program):
         code = s.wait_exit(10)
         check(code == 0, f"dismissing the ten-hour box ended the program with exit code {code}, not 0")
         check(not s.rank_files(), f"the ten-hour stop left a ranking file behind: {s.rank_files()}")
-
-
-@case
-def no_display(program):
-    """No display, or one that no server answers: one line on stderr, exit code 1, no crash."""
-    for label, display in (("without DISPLAY", None), ("with a stale DISPLAY", unused_display())):
-        with Session(program) as s:
-            s.start_program({"DISPLAY": display} if display else {})
-            code = s.wait_exit(20)
-            lines = s.stderr_lines()
-            check(code >= 0, f"{label}: the program was killed by signal {-code}; stderr: {lines}")
-            check(code == 1, f"{label}: exit code {code}, not 1; stderr: {lines}")
-            check(len(lines) == 1 and lines[0].strip(),
-                  f"{label}: stderr should be one line, it is {len(lines)}: {lines}")
-            if display:
-                check(display in lines[0], f"{label}: the message does not name {display}: {lines[0]!r}")
 
 
 @case
