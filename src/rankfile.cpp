@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -115,8 +116,10 @@ const QString InjectedReason = QStringLiteral("injected fault");
 
 } // namespace
 
-bool ReadRankFile(RankTable &table)
+bool ReadRankFile(RankTable &table, std::optional<QByteArray> *bytesRead)
 {
+    if (bytesRead)
+        bytesRead->reset();
     if (!QFileInfo(RankFileName).isFile())
         return false;
 
@@ -145,8 +148,25 @@ bool ReadRankFile(RankTable &table)
     file.close();
 
     table = rankValuesFromFileBytes(bytes);
+    if (bytesRead)
+        *bytesRead = bytes;
     return true;
 }
+
+RankFileLock::RankFileLock()
+{
+    // The lock lives in the file's folder, which a save makes first where it may.
+    if (MakeRankFolder)
+        QDir().mkpath(QFileInfo(RankFileName).absolutePath());
+    lock_ = std::make_unique<QLockFile>(RankFileName + QStringLiteral(".lock"));
+    if (lock_->tryLock(RankFileLockWait))
+        return;
+    if (lock_->error() == QLockFile::LockFailedError)
+        failSaving(QStringLiteral("ほかの Tilvaro が保存しています"));
+    lock_.reset(); // no lock file can be made here: the save goes on without one
+}
+
+RankFileLock::~RankFileLock() = default;
 
 void WriteRankFile(const RankTable &table)
 {
