@@ -89,11 +89,25 @@ QByteArray rankFileBytesFromValues(const RankTable &table)
 
 bool MakeRankFolder = false;
 
+namespace {
+// Whether the executable runs where CMake built it: a CMakeCache.txt in its folder or
+// in one above. Its records must not go with the build tree when that is cleaned.
+bool inBuildTree(const QString &executableFolder)
+{
+    QDir folder(QFileInfo(executableFolder).absoluteFilePath());
+    do {
+        if (folder.exists(QStringLiteral("CMakeCache.txt")))
+            return true;
+    } while (folder.cdUp());
+    return false;
+}
+} // namespace
+
 RankFilePlace rankFilePlaceFor(const QString &executableFolder, const QString &dataHome)
 {
     const bool installed = QFileInfo::exists(
         executableFolder + QStringLiteral("/../share/applications/org.example.Tilvaro.desktop"));
-    if (installed && !dataHome.isEmpty())
+    if ((installed || inBuildTree(executableFolder)) && !dataHome.isEmpty())
         return {rankFileNameFor(dataHome + QStringLiteral("/tilvaro")), true};
     return {rankFileNameFor(executableFolder), false};
 }

@@ -21,11 +21,11 @@ extern QString RankFileName;
 // Whether a save first makes the file's folder: so for the per-user data folder.
 extern bool MakeRankFolder;
 
-// Where the ranking file lives for an executable in this folder. A copy that runs
-// where it was built or copied keeps it beside itself. A copy installed with its
-// menu entry (<prefix>/bin beside <prefix>/share/applications) cannot write its
-// own folder: it keeps the file in the per-user data folder `dataHome`/tilvaro,
-// made on the first save.
+// Where the ranking file lives for an executable in this folder. A copy installed
+// with its menu entry (<prefix>/bin beside <prefix>/share/applications) cannot
+// write its own folder, and a copy run from its build tree would lose its records
+// with the tree: both keep the file in the per-user data folder `dataHome`/tilvaro,
+// made on the first save. A copy put anywhere else keeps it beside itself.
 struct RankFilePlace
 {
     QString path;

@@ -6,8 +6,10 @@
 #include "filehelpers.h"
 #include "testmain.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -75,6 +77,7 @@ private slots:
     {
         InjectedRankFileFault = {};
         RankFileName.clear();
+        MakeRankFolder = false;
         dir.reset();
     }
 
@@ -372,28 +375,69 @@ private slots:
         QCOMPARE(filesInDir(), QStringList{QStringLiteral("tilrnk")});
     }
 
-    // An installed copy keeps its file in the per-user data folder, made on the
-    // first save; any other copy keeps it beside itself and makes no folder.
-    void installedCopyKeepsItsFileInTheUsersFolder()
+    // Where each kind of copy keeps its file: in the per-user data folder when it is
+    // installed or runs from its build tree, beside itself anywhere else.
+    void whereEachCopyKeepsItsFile_data()
     {
-        const QString prefix = dir->filePath(QStringLiteral("prefix"));
-        const QString bin = prefix + QStringLiteral("/bin");
+        QTest::addColumn<QString>("marker"); // a file that tells the kind of copy
+        QTest::addColumn<QString>("executableFolder");
+        QTest::addColumn<bool>("inDataFolder");
+        QTest::newRow("copied elsewhere") << "" << "copy" << false;
+        QTest::newRow("installed") << "prefix/share/applications/org.example.Tilvaro.desktop" << "prefix/bin" << true;
+        QTest::newRow("in its build tree") << "build/CMakeCache.txt" << "build/src" << true;
+        QTest::newRow("deep in its build tree") << "build/CMakeCache.txt" << "build/src/a/b" << true;
+        QTest::newRow("beside its build cache") << "build/CMakeCache.txt" << "build" << true;
+        QTest::newRow("copied beside a build tree") << "build/CMakeCache.txt" << "copy" << false;
+    }
+
+    void whereEachCopyKeepsItsFile()
+    {
+        QFETCH(QString, marker);
+        QFETCH(QString, executableFolder);
+        QFETCH(bool, inDataFolder);
+        const QString folder = dir->filePath(executableFolder);
+        QVERIFY(QDir().mkpath(folder));
+        if (!marker.isEmpty()) {
+            QVERIFY(QDir().mkpath(QFileInfo(dir->filePath(marker)).path()));
+            put(dir->filePath(marker), "");
+        }
         const QString data = dir->filePath(QStringLiteral("home/.local/share"));
-        QVERIFY(QDir().mkpath(bin));
-        QCOMPARE(rankFilePlaceFor(bin, data), (RankFilePlace{bin + QStringLiteral("/tilrnk"), false}));
+        const RankFilePlace expected = inDataFolder ? RankFilePlace{data + QStringLiteral("/tilvaro/tilrnk"), true}
+                                                    : RankFilePlace{folder + QStringLiteral("/tilrnk"), false};
+        QCOMPARE(rankFilePlaceFor(folder, data), expected);
+    }
 
-        QVERIFY(QDir().mkpath(prefix + QStringLiteral("/share/applications")));
-        put(prefix + QStringLiteral("/share/applications/org.example.Tilvaro.desktop"), "[Desktop Entry]\n");
-        const RankFilePlace place = rankFilePlaceFor(bin, data);
-        QCOMPARE(place, (RankFilePlace{data + QStringLiteral("/tilvaro/tilrnk"), true}));
+    // The tests run from their build tree, as the copy that ./play starts does: the
+    // window's creation puts the file in the per-user data folder, wherever the
+    // program was started from.
+    void theWindowOfABuildTreeCopyChoosesTheDataFolder()
+    {
+        QVERIFY(QFileInfo::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/../CMakeCache.txt")));
+        const QString data = dir->filePath(QStringLiteral("data"));
+        const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+        const QString oldCurrent = QDir::currentPath();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+        QVERIFY(QDir::setCurrent(dir->path()));
+        {
+            const TForm1 form;
+        }
+        QDir::setCurrent(oldCurrent);
+        qputenv("XDG_DATA_HOME", oldData);
+        QCOMPARE(RankFileName, data + QStringLiteral("/tilvaro/tilrnk"));
+        QVERIFY(MakeRankFolder);
+        QVERIFY(!QFileInfo::exists(data)); // made on the first save, not before
+    }
 
-        RankFileName = place.path;
-        MakeRankFolder = place.makeFolder;
+    // In the per-user data folder the file's folder is made on the first save.
+    void theDataFolderIsMadeOnTheFirstSave()
+    {
+        const QString data = dir->filePath(QStringLiteral("home/.local/share"));
+        RankFileName = data + QStringLiteral("/tilvaro/tilrnk");
+        MakeRankFolder = true;
         RankTable table = defaults();
         QVERIFY(!ReadRankFile(table)); // reading makes nothing
         QVERIFY(!QFileInfo::exists(data));
         WriteRankFile(table);
-        MakeRankFolder = false;
         QCOMPARE(contents(RankFileName), rankFileBytesFromValues(table));
     }
 

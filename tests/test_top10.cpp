@@ -142,6 +142,7 @@ private slots:
         QVERIFY(dir->isValid());
         window.open();
         RankFileName = dir->filePath(QStringLiteral("tilrnk"));
+        MakeRankFolder = false; // the window chose the data folder of a build-tree copy
         SaveRanking = false;
     }
 
@@ -467,6 +468,7 @@ private slots:
         QFETCH(bool, laterSavesFirst);
         TForm1 other; // the second copy, which finishes faster
         RankFileName = dir->filePath(QStringLiteral("tilrnk")); // its window chose another place
+        MakeRankFolder = false;
         QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:01:00:0")); }, [&](TForm2 *first) {
             QTest::keyClicks(first->Edit1, "Ann");
             // The first dialog keeps the second copy's window from input: its
