@@ -10,6 +10,10 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // ---- The file's layout -----------------------------------------------------
@@ -123,6 +127,19 @@ const QString InjectedReason = QStringLiteral("injected fault");
     throw AppError(QStringLiteral("'%1' を読み込めません: %2").arg(QDir::toNativeSeparators(RankFileName), reason));
 }
 
+QString nodeKind(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("フォルダ");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("名前付きパイプ");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("デバイス");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("ソケット");
+    return QStringLiteral("特殊ファイル");
+}
+
 [[noreturn]] void failSaving(const QString &reason)
 {
     throw AppError(QStringLiteral("'%1' を保存できません: %2").arg(QDir::toNativeSeparators(RankFileName), reason));
@@ -134,14 +151,27 @@ bool ReadRankFile(RankTable &table, std::optional<QByteArray> *bytesRead)
 {
     if (bytesRead)
         bytesRead->reset();
-    if (!QFileInfo(RankFileName).isFile())
+    // Only a regular file counts, after links: a folder, a FIFO or a device under the
+    // name is no file. It is opened without waiting and checked again once open, so
+    // that a node put there in between cannot hold the reading up.
+    const QByteArray path = QFile::encodeName(RankFileName);
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-
-    QFile file(RankFileName);
     if (InjectedRankFileFault.readStep == 0)
         failReading(InjectedReason);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        failReading(qt_error_string(errno));
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         failReading(file.errorString());
+    }
 
     // Reading stops after the twentieth line or at byte 26: the rest is never used.
     QByteArray bytes;
@@ -191,6 +221,12 @@ void WriteRankFile(const RankTable &table)
     const QString folder = QFileInfo(RankFileName).absolutePath();
     if (MakeRankFolder && !QDir().mkpath(folder))
         failSaving(QStringLiteral("'%1' を作れません").arg(QDir::toNativeSeparators(folder)));
+
+    // Only a regular file is replaced or written, after links (a link stays a link and
+    // its target is written): a folder, a FIFO or a device under the name stays as it is.
+    struct stat info {};
+    if (::stat(QFile::encodeName(RankFileName).constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        failSaving(QStringLiteral("通常のファイルではありません (%1)").arg(nodeKind(info.st_mode)));
 
     QSaveFile file(RankFileName);
     if (InjectedRankFileFault.saveStep == 0)

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <csignal>
 #include <functional>
@@ -341,6 +343,71 @@ private slots:
         QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("tilrnk")));
         QVERIFY(!ReadRankFile(table));
         QCOMPARE(table, before);
+    }
+
+    // Under the file's name only a regular file is read or written, after links: any
+    // other node reads as no file, without waiting on it, and a save leaves it as it
+    // is and says why.
+    void onlyARegularFileIsReadOrWritten_data()
+    {
+        QTest::addColumn<QString>("node"); // made beside the file's name
+        QTest::addColumn<bool>("linked");  // the name is a link to the node
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo" << false << "名前付きパイプ";
+        QTest::newRow("FIFO behind a link") << "fifo" << true << "名前付きパイプ";
+        QTest::newRow("device behind a link") << "device" << true << "デバイス";
+        QTest::newRow("folder") << "folder" << false << "フォルダ";
+        QTest::newRow("folder behind a link") << "folder" << true << "フォルダ";
+    }
+
+    void onlyARegularFileIsReadOrWritten()
+    {
+        QFETCH(QString, node);
+        QFETCH(bool, linked);
+        QFETCH(QString, kind);
+        const QString target = dir->filePath(node);
+        const QString made = linked ? target : RankFileName;
+        if (node == QLatin1String("fifo"))
+            QCOMPARE(mkfifo(QFile::encodeName(made).constData(), 0644), 0);
+        else if (node == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(made));
+        // A device of its own, never a system one, which a faulty save would replace.
+        else if (mknod(QFile::encodeName(made).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("no device node can be made here");
+        if (linked)
+            QVERIFY(QFile::link(target, RankFileName));
+        const QStringList before = filesInDir();
+
+        RankTable table = defaults();
+        QVERIFY(!ReadRankFile(table));
+        QCOMPARE(table, defaults());
+
+        const QString message = errorOf([] { WriteRankFile(defaults()); });
+        QCOMPARE(message, QStringLiteral("'%1' を保存できません: 通常のファイルではありません (%2)").arg(RankFileName, kind));
+        QCOMPARE(filesInDir(), before);
+        QCOMPARE(QFileInfo(RankFileName).isSymLink(), linked);
+        struct stat info {};
+        QCOMPARE(stat(QFile::encodeName(RankFileName).constData(), &info), 0);
+        QCOMPARE(S_ISFIFO(info.st_mode), node == QLatin1String("fifo"));
+        QCOMPARE(S_ISDIR(info.st_mode), node == QLatin1String("folder"));
+        QCOMPARE(S_ISCHR(info.st_mode), node == QLatin1String("device"));
+    }
+
+    // A link to a regular file: the save writes its target, and the link stays.
+    void aLinkToAFileKeepsBeingALink()
+    {
+        const QString target = dir->filePath(QStringLiteral("records/tilrnk"));
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("records")));
+        put(target, OldFile);
+        QVERIFY(QFile::link(target, RankFileName));
+        RankTable table;
+        QVERIFY(ReadRankFile(table));
+        QCOMPARE(table, rankValuesFromFileBytes(OldFile));
+
+        WriteRankFile(defaults());
+        QVERIFY(QFileInfo(RankFileName).isSymLink());
+        QCOMPARE(contents(target), rankFileBytesFromValues(defaults()));
+        QCOMPARE(filesInDir(), (QStringList{"records", "tilrnk"}));
     }
 
     // Real failures, not injected ones: the system's own error reaches the message,

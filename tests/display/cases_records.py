@@ -44,10 +44,10 @@ def play_to_the_end(session, process, wid, client, deal, clicks):
     session.tool("xdotool", "windowactivate", "--sync", str(wid))
     wait_until(lambda: session.focused() == wid, 10, "the window to have the keyboard focus")
     before = clock_pixels(session.screenshot(), client)
+    started = time.monotonic()  # before the clock can start: the time played is never less
     session.key("Return")  # the focus starts on Start
     wait_screen(session, lambda image: clock_pixels(image, client) != before, 5,
                 "the clock to start counting after Enter")
-    started = time.monotonic()
     wait_board(session, client, deal, "Start under the frozen wall clock deals the helper's board")
     board = deal
     before_last = clicks[:-1]  # the solving click goes alone
@@ -138,3 +138,47 @@ def two_copies_later_saves_first(program):
 def two_copies_earlier_saves_first(program):
     """Two copies finish, the one that finished first saves first: both records stay."""
     two_copies(program, later_saves_first=False)
+
+
+@case
+def fifo_behind_a_link(program):
+    """The ranking file's name links to a FIFO: the finish is not held up reading it,
+    the save fails with a box and leaves the FIFO and the link, and Esc leaves."""
+    with Session(program) as s:
+        s.start_x(window_manager=True)
+        fifo = os.path.join(s.dir, "records")
+        os.mkfifo(fifo)
+        link = os.path.join(s.dir, "game", RANK_FILE)
+        os.symlink(fifo, link)
+        deal = known_deal(s, program)
+        clicks = solve(deal)
+        s.start_program(frozen_wall_clock())
+        wid = s.wait_window(TITLE)
+        wait_until(lambda: abs(s.geometry(wid)[0] - (SCREEN_W - CLIENT_W) // 2) < 40, 5, "the window to be placed")
+        client = s.geometry(wid)
+        wait_screen(s, lambda image: board_colours(image, client)[(4, 4)] == INFO_TIP, 10, "the board to be drawn")
+
+        # The finish reads the name as no file: the dialog opens at once.
+        dialog, _ = play_to_the_end(s, s.app, wid, client, deal, clicks)
+        type_name_and_ok(s, dialog, "Ann")
+        box = wait_window_of(s, s.app, exclude=(wid, dialog), timeout=10)
+        title = wait_until(lambda: s.title(box), 5, "the box's title")
+        check(title == TITLE, f"the failed save's box is titled {title!r}, not {TITLE!r}")
+        check(dialog in windows_of(s, s.app), "the Top-10 dialog closed although the save failed")
+        wait_until(lambda: s.focused() == box, 10, "the box to have the keyboard focus")
+        s.key("Return")
+        wait_until(lambda: box not in windows_of(s, s.app), 5, "Enter to close the box")
+
+        # After the failure Esc leaves the dialog, saving nothing.
+        s.tool("xdotool", "windowactivate", "--sync", str(dialog))
+        wait_until(lambda: s.focused() == dialog, 10, "the dialog to have the keyboard focus")
+        s.key("Escape")
+        wait_until(lambda: dialog not in windows_of(s, s.app), 5, "Esc to close the dialog")
+        check(os.path.islink(link) and os.readlink(link) == fifo, f"{link} is no longer the link to {fifo}")
+        check(stat.S_ISFIFO(os.stat(fifo).st_mode), f"{fifo} is no longer a FIFO")
+        check(sorted(os.listdir(os.path.join(s.dir, "game"))) == ["tilrnk", "tilvaro"],
+              f"the save left {sorted(os.listdir(os.path.join(s.dir, 'game')))} in the game's folder")
+
+        s.click(client[0] + EXIT_BUTTON[0], client[1] + EXIT_BUTTON[1])
+        code = s.wait_exit(10)
+        check(code == 0, f"Exit ended the program with exit code {code}, not 0")
