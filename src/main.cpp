@@ -149,7 +149,7 @@ void TForm1::Button3Click()
     const std::unique_ptr<TForm2, ModalForm::Releaser> form(new TForm2(this));
     Form2 = form.get();
     RankTable table = form->fieldTexts();
-    if (ReadRankFile(table))
+    if (ReadRankFile(table, &form->loadedFile))
         form->setFieldTexts(table);
     form->ShowModal();
 }
@@ -245,11 +245,12 @@ void TForm1::placeFinishTime(const FinishTime &finish)
     Form2 = form.get();
     RankTable table = form->fieldTexts();
     std::optional<int> rank = 1; // with no file the finish is the first record
-    if (ReadRankFile(table))
+    if (ReadRankFile(table, &form->loadedFile))
         rank = rankForFinish(table, finish);
     if (rank) {
         form->setFieldTexts(placeFinish(table, *rank, Label2->text()));
         form->field(2 * *rank - 1)->setReadOnly(false);
+        form->newEntryRank = *rank;
         form->Label13->hide();
         form->Label14->hide();
         SaveRanking = true;

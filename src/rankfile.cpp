@@ -5,9 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 
 #include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -88,11 +93,25 @@ QByteArray rankFileBytesFromValues(const RankTable &table)
 
 bool MakeRankFolder = false;
 
+namespace {
+// Whether the executable runs where CMake built it: a CMakeCache.txt in its folder or
+// in one above. Its records must not go with the build tree when that is cleaned.
+bool inBuildTree(const QString &executableFolder)
+{
+    QDir folder(QFileInfo(executableFolder).absoluteFilePath());
+    do {
+        if (folder.exists(QStringLiteral("CMakeCache.txt")))
+            return true;
+    } while (folder.cdUp());
+    return false;
+}
+} // namespace
+
 RankFilePlace rankFilePlaceFor(const QString &executableFolder, const QString &dataHome)
 {
     const bool installed = QFileInfo::exists(
         executableFolder + QStringLiteral("/../share/applications/org.example.Tilvaro.desktop"));
-    if (installed && !dataHome.isEmpty())
+    if ((installed || inBuildTree(executableFolder)) && !dataHome.isEmpty())
         return {rankFileNameFor(dataHome + QStringLiteral("/tilvaro")), true};
     return {rankFileNameFor(executableFolder), false};
 }
@@ -108,6 +127,19 @@ const QString InjectedReason = QStringLiteral("injected fault");
     throw AppError(QStringLiteral("'%1' を読み込めません: %2").arg(QDir::toNativeSeparators(RankFileName), reason));
 }
 
+QString nodeKind(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("フォルダ");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("名前付きパイプ");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("デバイス");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("ソケット");
+    return QStringLiteral("特殊ファイル");
+}
+
 [[noreturn]] void failSaving(const QString &reason)
 {
     throw AppError(QStringLiteral("'%1' を保存できません: %2").arg(QDir::toNativeSeparators(RankFileName), reason));
@@ -115,16 +147,31 @@ const QString InjectedReason = QStringLiteral("injected fault");
 
 } // namespace
 
-bool ReadRankFile(RankTable &table)
+bool ReadRankFile(RankTable &table, std::optional<QByteArray> *bytesRead)
 {
-    if (!QFileInfo(RankFileName).isFile())
+    if (bytesRead)
+        bytesRead->reset();
+    // Only a regular file counts, after links: a folder, a FIFO or a device under the
+    // name is no file. It is opened without waiting and checked again once open, so
+    // that a node put there in between cannot hold the reading up.
+    const QByteArray path = QFile::encodeName(RankFileName);
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-
-    QFile file(RankFileName);
     if (InjectedRankFileFault.readStep == 0)
         failReading(InjectedReason);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        failReading(qt_error_string(errno));
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         failReading(file.errorString());
+    }
 
     // Reading stops after the twentieth line or at byte 26: the rest is never used.
     QByteArray bytes;
@@ -145,8 +192,25 @@ bool ReadRankFile(RankTable &table)
     file.close();
 
     table = rankValuesFromFileBytes(bytes);
+    if (bytesRead)
+        *bytesRead = bytes;
     return true;
 }
+
+RankFileLock::RankFileLock()
+{
+    // The lock lives in the file's folder, which a save makes first where it may.
+    if (MakeRankFolder)
+        QDir().mkpath(QFileInfo(RankFileName).absolutePath());
+    lock_ = std::make_unique<QLockFile>(RankFileName + QStringLiteral(".lock"));
+    if (lock_->tryLock(RankFileLockWait))
+        return;
+    if (lock_->error() == QLockFile::LockFailedError)
+        failSaving(QStringLiteral("ほかの Tilvaro が保存しています"));
+    lock_.reset(); // no lock file can be made here: the save goes on without one
+}
+
+RankFileLock::~RankFileLock() = default;
 
 void WriteRankFile(const RankTable &table)
 {
@@ -157,6 +221,12 @@ void WriteRankFile(const RankTable &table)
     const QString folder = QFileInfo(RankFileName).absolutePath();
     if (MakeRankFolder && !QDir().mkpath(folder))
         failSaving(QStringLiteral("'%1' を作れません").arg(QDir::toNativeSeparators(folder)));
+
+    // Only a regular file is replaced or written, after links (a link stays a link and
+    // its target is written): a folder, a FIFO or a device under the name stays as it is.
+    struct stat info {};
+    if (::stat(QFile::encodeName(RankFileName).constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        failSaving(QStringLiteral("通常のファイルではありません (%1)").arg(nodeKind(info.st_mode)));
 
     QSaveFile file(RankFileName);
     if (InjectedRankFileFault.saveStep == 0)

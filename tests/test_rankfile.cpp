@@ -6,11 +6,15 @@
 #include "filehelpers.h"
 #include "testmain.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <csignal>
 #include <functional>
@@ -75,6 +79,7 @@ private slots:
     {
         InjectedRankFileFault = {};
         RankFileName.clear();
+        MakeRankFolder = false;
         dir.reset();
     }
 
@@ -340,6 +345,71 @@ private slots:
         QCOMPARE(table, before);
     }
 
+    // Under the file's name only a regular file is read or written, after links: any
+    // other node reads as no file, without waiting on it, and a save leaves it as it
+    // is and says why.
+    void onlyARegularFileIsReadOrWritten_data()
+    {
+        QTest::addColumn<QString>("node"); // made beside the file's name
+        QTest::addColumn<bool>("linked");  // the name is a link to the node
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo" << false << "名前付きパイプ";
+        QTest::newRow("FIFO behind a link") << "fifo" << true << "名前付きパイプ";
+        QTest::newRow("device behind a link") << "device" << true << "デバイス";
+        QTest::newRow("folder") << "folder" << false << "フォルダ";
+        QTest::newRow("folder behind a link") << "folder" << true << "フォルダ";
+    }
+
+    void onlyARegularFileIsReadOrWritten()
+    {
+        QFETCH(QString, node);
+        QFETCH(bool, linked);
+        QFETCH(QString, kind);
+        const QString target = dir->filePath(node);
+        const QString made = linked ? target : RankFileName;
+        if (node == QLatin1String("fifo"))
+            QCOMPARE(mkfifo(QFile::encodeName(made).constData(), 0644), 0);
+        else if (node == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(made));
+        // A device of its own, never a system one, which a faulty save would replace.
+        else if (mknod(QFile::encodeName(made).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("no device node can be made here");
+        if (linked)
+            QVERIFY(QFile::link(target, RankFileName));
+        const QStringList before = filesInDir();
+
+        RankTable table = defaults();
+        QVERIFY(!ReadRankFile(table));
+        QCOMPARE(table, defaults());
+
+        const QString message = errorOf([] { WriteRankFile(defaults()); });
+        QCOMPARE(message, QStringLiteral("'%1' を保存できません: 通常のファイルではありません (%2)").arg(RankFileName, kind));
+        QCOMPARE(filesInDir(), before);
+        QCOMPARE(QFileInfo(RankFileName).isSymLink(), linked);
+        struct stat info {};
+        QCOMPARE(stat(QFile::encodeName(RankFileName).constData(), &info), 0);
+        QCOMPARE(S_ISFIFO(info.st_mode), node == QLatin1String("fifo"));
+        QCOMPARE(S_ISDIR(info.st_mode), node == QLatin1String("folder"));
+        QCOMPARE(S_ISCHR(info.st_mode), node == QLatin1String("device"));
+    }
+
+    // A link to a regular file: the save writes its target, and the link stays.
+    void aLinkToAFileKeepsBeingALink()
+    {
+        const QString target = dir->filePath(QStringLiteral("records/tilrnk"));
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("records")));
+        put(target, OldFile);
+        QVERIFY(QFile::link(target, RankFileName));
+        RankTable table;
+        QVERIFY(ReadRankFile(table));
+        QCOMPARE(table, rankValuesFromFileBytes(OldFile));
+
+        WriteRankFile(defaults());
+        QVERIFY(QFileInfo(RankFileName).isSymLink());
+        QCOMPARE(contents(target), rankFileBytesFromValues(defaults()));
+        QCOMPARE(filesInDir(), (QStringList{"records", "tilrnk"}));
+    }
+
     // Real failures, not injected ones: the system's own error reaches the message,
     // and neither the table nor the old file is touched.
     void realReadFailureLeavesTheTable()
@@ -372,28 +442,69 @@ private slots:
         QCOMPARE(filesInDir(), QStringList{QStringLiteral("tilrnk")});
     }
 
-    // An installed copy keeps its file in the per-user data folder, made on the
-    // first save; any other copy keeps it beside itself and makes no folder.
-    void installedCopyKeepsItsFileInTheUsersFolder()
+    // Where each kind of copy keeps its file: in the per-user data folder when it is
+    // installed or runs from its build tree, beside itself anywhere else.
+    void whereEachCopyKeepsItsFile_data()
     {
-        const QString prefix = dir->filePath(QStringLiteral("prefix"));
-        const QString bin = prefix + QStringLiteral("/bin");
+        QTest::addColumn<QString>("marker"); // a file that tells the kind of copy
+        QTest::addColumn<QString>("executableFolder");
+        QTest::addColumn<bool>("inDataFolder");
+        QTest::newRow("copied elsewhere") << "" << "copy" << false;
+        QTest::newRow("installed") << "prefix/share/applications/org.example.Tilvaro.desktop" << "prefix/bin" << true;
+        QTest::newRow("in its build tree") << "build/CMakeCache.txt" << "build/src" << true;
+        QTest::newRow("deep in its build tree") << "build/CMakeCache.txt" << "build/src/a/b" << true;
+        QTest::newRow("beside its build cache") << "build/CMakeCache.txt" << "build" << true;
+        QTest::newRow("copied beside a build tree") << "build/CMakeCache.txt" << "copy" << false;
+    }
+
+    void whereEachCopyKeepsItsFile()
+    {
+        QFETCH(QString, marker);
+        QFETCH(QString, executableFolder);
+        QFETCH(bool, inDataFolder);
+        const QString folder = dir->filePath(executableFolder);
+        QVERIFY(QDir().mkpath(folder));
+        if (!marker.isEmpty()) {
+            QVERIFY(QDir().mkpath(QFileInfo(dir->filePath(marker)).path()));
+            put(dir->filePath(marker), "");
+        }
         const QString data = dir->filePath(QStringLiteral("home/.local/share"));
-        QVERIFY(QDir().mkpath(bin));
-        QCOMPARE(rankFilePlaceFor(bin, data), (RankFilePlace{bin + QStringLiteral("/tilrnk"), false}));
+        const RankFilePlace expected = inDataFolder ? RankFilePlace{data + QStringLiteral("/tilvaro/tilrnk"), true}
+                                                    : RankFilePlace{folder + QStringLiteral("/tilrnk"), false};
+        QCOMPARE(rankFilePlaceFor(folder, data), expected);
+    }
 
-        QVERIFY(QDir().mkpath(prefix + QStringLiteral("/share/applications")));
-        put(prefix + QStringLiteral("/share/applications/org.example.Tilvaro.desktop"), "[Desktop Entry]\n");
-        const RankFilePlace place = rankFilePlaceFor(bin, data);
-        QCOMPARE(place, (RankFilePlace{data + QStringLiteral("/tilvaro/tilrnk"), true}));
+    // The tests run from their build tree, as the copy that ./play starts does: the
+    // window's creation puts the file in the per-user data folder, wherever the
+    // program was started from.
+    void theWindowOfABuildTreeCopyChoosesTheDataFolder()
+    {
+        QVERIFY(QFileInfo::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/../CMakeCache.txt")));
+        const QString data = dir->filePath(QStringLiteral("data"));
+        const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+        const QString oldCurrent = QDir::currentPath();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+        QVERIFY(QDir::setCurrent(dir->path()));
+        {
+            const TForm1 form;
+        }
+        QDir::setCurrent(oldCurrent);
+        qputenv("XDG_DATA_HOME", oldData);
+        QCOMPARE(RankFileName, data + QStringLiteral("/tilvaro/tilrnk"));
+        QVERIFY(MakeRankFolder);
+        QVERIFY(!QFileInfo::exists(data)); // made on the first save, not before
+    }
 
-        RankFileName = place.path;
-        MakeRankFolder = place.makeFolder;
+    // In the per-user data folder the file's folder is made on the first save.
+    void theDataFolderIsMadeOnTheFirstSave()
+    {
+        const QString data = dir->filePath(QStringLiteral("home/.local/share"));
+        RankFileName = data + QStringLiteral("/tilvaro/tilrnk");
+        MakeRankFolder = true;
         RankTable table = defaults();
         QVERIFY(!ReadRankFile(table)); // reading makes nothing
         QVERIFY(!QFileInfo::exists(data));
         WriteRankFile(table);
-        MakeRankFolder = false;
         QCOMPARE(contents(RankFileName), rankFileBytesFromValues(table));
     }
 

@@ -16,16 +16,21 @@
 #include "filehelpers.h"
 #include "testmain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QLockFile>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 const char *OneMoveLeft = "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 _ 15";
 
@@ -113,6 +118,11 @@ class TestTop10 : public QObject
         QTest::mouseClick(form->P44, Qt::LeftButton);
     }
 
+    QStringList filesInDir() const
+    {
+        return QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
     Shown finishAndLook(const QString &clock)
     {
         Shown shown;
@@ -132,11 +142,14 @@ private slots:
         QVERIFY(dir->isValid());
         window.open();
         RankFileName = dir->filePath(QStringLiteral("tilrnk"));
+        MakeRankFolder = false; // the window chose the data folder of a build-tree copy
         SaveRanking = false;
     }
 
     void cleanup()
     {
+        InjectedRankFileFault = {};
+        RankFileLockWait = 10s;
         window.close();
         dir.reset();
     }
@@ -438,6 +451,125 @@ private slots:
         }));
         QCOMPARE(boxes.size(), 1);
         QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("still-gone"))));
+    }
+
+    // Two copies of the game in one folder finish one after the other, and both
+    // dialogs are open before either saves: whichever saves second places its entry
+    // in the table that the first one wrote, and both records stay.
+    void twoCopiesKeepBothRecords_data()
+    {
+        QTest::addColumn<bool>("laterSavesFirst");
+        QTest::newRow("the later finish saves first") << true;
+        QTest::newRow("the earlier finish saves first") << false;
+    }
+
+    void twoCopiesKeepBothRecords()
+    {
+        QFETCH(bool, laterSavesFirst);
+        TForm1 other; // the second copy, which finishes faster
+        RankFileName = dir->filePath(QStringLiteral("tilrnk")); // its window chose another place
+        MakeRankFolder = false;
+        QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:01:00:0")); }, [&](TForm2 *first) {
+            QTest::keyClicks(first->Edit1, "Ann");
+            // The first dialog keeps the second copy's window from input: its
+            // handlers are called as its own clicks would.
+            const bool opened = withDialog([&] {
+                other.Button1Click();
+                setBoard(other, OneMoveLeft);
+                other.Label2->setText(QStringLiteral("0:00:50:0"));
+                other.NumMove(other.P44);
+            }, [&](TForm2 *second) {
+                QCOMPARE(second->newEntryRank, 1); // the file is still as the first dialog read it
+                if (!laterSavesFirst)
+                    first->Button1Click();
+                QTest::keyClicks(second->Edit1, "Bob");
+                pressOk(second);
+            });
+            QVERIFY(opened);
+            if (laterSavesFirst)
+                pressOk(first);
+        }));
+        QVERIFY(boxes.isEmpty());
+        QCOMPARE(rankValuesFromFileBytes(contents(RankFileName)),
+                 tableOf({"Bob", "0:00:50:0", "Ann", "0:01:00:0", "Nothing", "9:59:59:9", "Nothing", "9:59:59:9",
+                          "Nothing", "9:59:59:9", "Nothing", "9:59:59:9", "Nothing", "9:59:59:9",
+                          "Nothing", "9:59:59:9", "Nothing", "9:59:59:9", "Nothing", "9:59:59:9"}));
+        QCOMPARE(filesInDir(), QStringList{"tilrnk"}); // the lock leaves nothing behind
+    }
+
+    // Another copy filled the table with faster times between the finish and OK:
+    // nothing is written, one box says so, and the dialog closes.
+    void aRecordOvertakenMeanwhileIsNotSaved()
+    {
+        const RankTable faster = tableOf({"A", "0:00:10:0", "B", "0:00:20:0", "C", "0:00:30:0", "D", "0:00:40:0",
+                                          "E", "0:00:50:0", "F", "0:01:00:0", "G", "0:01:10:0", "H", "0:01:20:0",
+                                          "I", "0:01:30:0", "J", "0:01:40:0"});
+        QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:01:45:0")); }, [&](TForm2 *dialog) {
+            WriteRankFile(faster);
+            QTest::keyClicks(dialog->Edit1, "Ann");
+            pressOk(dialog);
+            QVERIFY(!dialog->isVisible());
+        }));
+        QCOMPARE(boxes, QStringList{"Tilvaro|Top 10 はこの間にほかの Tilvaro で書き換えられ、タイム 0:01:45:0 は "
+                                    "10 位までに入らなくなりました。記録は保存されません。"});
+        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(faster));
+    }
+
+    // A file that cannot be read at OK, or whose table cannot be searched, fails
+    // the save: the dialog stays with the name typed, and Esc leaves it.
+    void aFileUnreadableAtOkFailsTheSave_data()
+    {
+        QTest::addColumn<bool>("readFails");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("a file that cannot be read") << true << QString("を読み込めません: injected fault\n");
+        QTest::newRow("a time the search cannot read") << false << QString("'bad' は時刻ではありません\n");
+    }
+
+    void aFileUnreadableAtOkFailsTheSave()
+    {
+        QFETCH(bool, readFails);
+        QFETCH(QString, box);
+        WriteRankFile(minutesTable());
+        QByteArray changed;
+        QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:30:0")); }, [&](TForm2 *dialog) {
+            RankTable damaged = minutesTable();
+            damaged[1] = QStringLiteral("bad");
+            WriteRankFile(damaged);
+            changed = contents(RankFileName);
+            InjectedRankFileFault.readStep = readFails ? 1 : -1;
+            QTest::keyClicks(dialog->Edit1, "Ann");
+            pressOk(dialog);
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(dialog->Edit1->text(), QStringLiteral("Ann"));
+            QTest::keyClick(dialog->Edit1, Qt::Key_Escape);
+            QVERIFY(!dialog->isVisible());
+        }));
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].contains(box) && boxes[0].contains(QStringLiteral("Esc")), qPrintable(boxes[0]));
+        QCOMPARE(contents(RankFileName), changed);
+    }
+
+    // A save waits for the lock of another copy that is saving; held too long, it
+    // fails the save, and OK saves once the lock is gone.
+    void aSaveTakesTheLock()
+    {
+        QLockFile otherCopy(RankFileName + QStringLiteral(".lock"));
+        QVERIFY(otherCopy.tryLock());
+        RankFileLockWait = 50ms;
+        QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:30:0")); }, [&](TForm2 *dialog) {
+            QTest::keyClicks(dialog->Edit1, "Ann");
+            pressOk(dialog);
+            QVERIFY(dialog->isVisible());
+            QVERIFY(!QFile::exists(RankFileName));
+            otherCopy.unlock();
+            pressOk(dialog);
+        }));
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].startsWith(QStringLiteral("Tilvaro|'%1' を保存できません: ほかの Tilvaro が保存しています\n")
+                                         .arg(RankFileName)),
+                 qPrintable(boxes[0]));
+        QCOMPARE(rankValuesFromFileBytes(contents(RankFileName))[0], QStringLiteral("Ann"));
+        QCOMPARE(filesInDir(), QStringList{"tilrnk"});
     }
 
     // Characters that input methods type under other code points than CP932's are
