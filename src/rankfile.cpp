@@ -229,6 +229,11 @@ void WriteRankFile(const RankTable &table)
         failSaving(QStringLiteral("通常のファイルではありません (%1)").arg(nodeKind(info.st_mode)));
 
     QSaveFile file(RankFileName);
+    // A table shared by a group may lie in a folder where the player can write the
+    // file but make no new one beside it: there the existing file is written in
+    // place, which is not atomic (a failure half-way leaves it cut short).
+    // Everywhere else the save stays atomic. A read-only file is refused either way.
+    file.setDirectWriteFallback(true);
     if (InjectedRankFileFault.saveStep == 0)
         failSaving(InjectedReason);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))

@@ -15,6 +15,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
+
+#include <grp.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <functional>
@@ -52,6 +56,44 @@ QString errorOf(const std::function<void()> &step)
         return error.message();
     }
     return QString();
+}
+
+constexpr uid_t Nobody = 65534;
+
+// Runs `step` in a child process that has dropped to the unprivileged user nobody,
+// so that the kernel's permission checks apply: the tests run as root, who passes
+// them all. Returns the message of the AppError it threw, empty when none.
+QString asNobody(const std::function<void()> &step)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return QStringLiteral("<no pipe>");
+    const pid_t child = fork();
+    if (child == 0) {
+        QByteArray message;
+        if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0) {
+            message = "<cannot become nobody>";
+        } else {
+            try {
+                step();
+            } catch (const AppError &error) {
+                message = error.message().toUtf8();
+            }
+        }
+        if (write(pipeEnds[1], message.constData(), size_t(message.size())) != message.size())
+            _exit(2);
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    QByteArray message;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, n);
+    close(pipeEnds[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QStringLiteral("<the child failed>");
+    return QString::fromUtf8(message);
 }
 
 const QByteArray OldFile = fileOf({"Old", "0:01:00:0", "", "", "Hanako", "0:02:00:0"});
@@ -408,6 +450,57 @@ private slots:
         QVERIFY(QFileInfo(RankFileName).isSymLink());
         QCOMPARE(contents(target), rankFileBytesFromValues(defaults()));
         QCOMPARE(filesInDir(), (QStringList{"records", "tilrnk"}));
+    }
+
+    // A table shared by a group: a writable file in a folder where the player can
+    // make no file. The save writes it in place; a read-only file is still refused;
+    // where the folder is writable the save stays atomic, a new file put in its place.
+    // The save runs as the unprivileged user nobody, as the tests run as root.
+    void aWritableFileInAFolderThePlayerCannotWrite_data()
+    {
+        QTest::addColumn<bool>("folderWritable");
+        QTest::addColumn<bool>("fileWritable");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("writable file: written in place") << false << true << "";
+        QTest::newRow("read-only file: refused") << false << false << "is not writable";
+        QTest::newRow("writable folder: replaced whole") << true << true << "";
+    }
+
+    void aWritableFileInAFolderThePlayerCannotWrite()
+    {
+        QFETCH(bool, folderWritable);
+        QFETCH(bool, fileWritable);
+        QFETCH(QString, failure);
+        const QString shared = dir->filePath(QStringLiteral("shared"));
+        QVERIFY(QDir().mkdir(shared));
+        RankFileName = shared + QStringLiteral("/tilrnk");
+        put(RankFileName, OldFile);
+        const QByteArray path = QFile::encodeName(RankFileName);
+        QCOMPARE(chmod(QFile::encodeName(dir->path()).constData(), 0755), 0);
+        QCOMPARE(chmod(QFile::encodeName(shared).constData(), 0755), 0);
+        QCOMPARE(chown(path.constData(), Nobody, Nobody), 0);
+        QCOMPARE(chmod(path.constData(), fileWritable ? 0664 : 0444), 0);
+        if (folderWritable)
+            QCOMPARE(chown(QFile::encodeName(shared).constData(), Nobody, Nobody), 0);
+        struct stat before {};
+        QCOMPARE(stat(path.constData(), &before), 0);
+
+        // As at OK: the lock, which cannot be made in that folder, and the save.
+        const QString message = asNobody([] {
+            const RankFileLock lock;
+            WriteRankFile(defaults());
+        });
+        QVERIFY2(failure.isEmpty() ? message.isEmpty() : message.endsWith(failure), qPrintable(message));
+        QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"tilrnk"});
+        if (!failure.isEmpty()) {
+            QCOMPARE(contents(RankFileName), OldFile);
+            return;
+        }
+        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(defaults()));
+        struct stat after {};
+        QCOMPARE(stat(path.constData(), &after), 0);
+        QCOMPARE(after.st_ino == before.st_ino, !folderWritable);
     }
 
     // Real failures, not injected ones: the system's own error reaches the message,
