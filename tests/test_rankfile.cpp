@@ -23,6 +23,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -46,6 +47,16 @@ RankTable tableOf(const QStringList &values)
 }
 
 RankTable defaults() { return defaultRankTable(); }
+
+// A value of this many letters whose scramble holds no CR and no byte 26.
+QByteArray longPlain(qsizetype size)
+{
+    QByteArray plain(size, 'a');
+    for (qsizetype k = 1; k <= size; ++k)
+        if ((k + 'a') % 256 == 13 || (k + 'a') % 256 == 26)
+            plain[k - 1] = 'b';
+    return plain;
+}
 
 // The message of the AppError that `step` throws; fails the test when none is thrown.
 QString errorOf(const std::function<void()> &step)
@@ -188,11 +199,7 @@ private slots:
         QTest::newRow("byte 26 first") << QByteArray("\x1a" "bdf\r\n") << QByteArrayList{};
         QTest::newRow("byte 26 right after a CR") << QByteArray("bdf\r\x1a\nbd\r\n") << QByteArrayList{"bdf"};
         QTest::newRow("an empty name stays empty") << QByteArray("\r\nbdf\r\n") << QByteArrayList{"", "bdf"};
-        QByteArray longPlain(150000, 'a'); // longer than one read of the file
-        for (int k = 1; k <= longPlain.size(); ++k)
-            if ((k + 'a') % 256 == 13 || (k + 'a') % 256 == 26)
-                longPlain[k - 1] = 'b';
-        const QByteArray longValue = scrambled(longPlain);
+        const QByteArray longValue = scrambled(longPlain(150000)); // longer than one read of the file
         QTest::newRow("value longer than a read") << longValue + "\r\nbd\r\n" << QByteArrayList{longValue, "bd"};
     }
 
@@ -296,6 +303,7 @@ private slots:
         QTest::newRow("byte 26 in the scramble") << 10 << QStringLiteral("ドラえもん").repeated(6) << tooLong;
         QTest::newRow("long ASCII name") << 0 << QString(143, QLatin1Char('~')) << tooLong;
         QTest::newRow("a time") << 19 << QStringLiteral("0:00:00:0€") << cannot.arg(QStringLiteral("€"));
+        QTest::newRow("a file over the size limit") << 2 << QString::fromLatin1(longPlain(RankFileSizeLimit)) << tooLong;
     }
 
     void unstorableValuesAreRefused()
@@ -372,6 +380,43 @@ private slots:
         const QString message = errorOf([&] { ReadRankFile(table); });
         QCOMPARE(message, QStringLiteral("'%1' を読み込めません: injected fault").arg(QDir::toNativeSeparators(RankFileName)));
         QCOMPARE(table, defaults());
+    }
+
+    // Reading takes what it needs of a file, at most one byte over the size limit: a
+    // file that needs more for its twenty lines is no ranking file.
+    void largeFiles_data()
+    {
+        QTest::addColumn<QByteArray>("start"); // the file's first bytes
+        QTest::addColumn<qint64>("size");      // the file's size, the rest zero bytes
+        QTest::addColumn<bool>("read");
+        const QByteArray table = rankFileBytesFromValues(defaults());
+        QTest::newRow("100 MB without a line break") << QByteArray() << qint64(100) * 1024 * 1024 << false;
+        QTest::newRow("one byte over the limit in its first value") << QByteArray() << RankFileSizeLimit + 1 << false;
+        QTest::newRow("the limit in its first value") << QByteArray() << qint64(RankFileSizeLimit) << true;
+        QTest::newRow("twenty lines, then 100 MB") << table << qint64(100) * 1024 * 1024 << true;
+        QTest::newRow("byte 26, then 100 MB") << QByteArray(table.left(50) + "\x1a") << qint64(100) * 1024 * 1024
+                                             << true;
+    }
+
+    void largeFiles()
+    {
+        QFETCH(QByteArray, start);
+        QFETCH(qint64, size);
+        QFETCH(bool, read);
+        put(RankFileName, start);
+        QVERIFY(QFile::resize(RankFileName, size)); // sparse: it takes no room on disk
+        RankTable table = defaults();
+        table[0] = QStringLiteral("kept");
+        const RankTable before = table;
+        std::optional<QByteArray> bytes;
+        QCOMPARE(ReadRankFile(table, &bytes), read);
+        if (!read) {
+            QCOMPARE(table, before);
+            QVERIFY(!bytes);
+            return;
+        }
+        QVERIFY(bytes->size() <= RankFileSizeLimit + 1);
+        QCOMPARE(table, rankValuesFromFileBytes(start.isEmpty() ? QByteArray(size, '\0') : start));
     }
 
     void noFileIsReadAsNothing()
@@ -568,24 +613,54 @@ private slots:
     }
 
     // The tests run from their build tree, as the copy that ./play starts does: the
-    // window's creation puts the file in the per-user data folder, wherever the
-    // program was started from.
+    // window's creation puts the file in the per-user data folder, by the XDG rules
+    // and wherever the program was started from. Without an absolute home a save fails.
+    void theWindowOfABuildTreeCopyChoosesTheDataFolder_data()
+    {
+        QTest::addColumn<QString>("xdgDataHome"); // relative to the test's folder unless it starts with "/"
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("file");        // empty: none
+        QTest::newRow("XDG_DATA_HOME") << "/data" << "/home" << "data/tilvaro/tilrnk";
+        QTest::newRow("no XDG_DATA_HOME") << "" << "/home" << "home/.local/share/tilvaro/tilrnk";
+        QTest::newRow("a relative XDG_DATA_HOME") << "data" << "/home" << "home/.local/share/tilvaro/tilrnk";
+        QTest::newRow("a relative HOME") << "data" << "home" << "";
+        QTest::newRow("no HOME") << "" << "" << "";
+    }
+
     void theWindowOfABuildTreeCopyChoosesTheDataFolder()
     {
+        QFETCH(QString, xdgDataHome);
+        QFETCH(QString, home);
+        QFETCH(QString, file);
         QVERIFY(QFileInfo::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/../CMakeCache.txt")));
-        const QString data = dir->filePath(QStringLiteral("data"));
+        const auto underTest = [this](const QString &path) {
+            return path.startsWith(QLatin1Char('/')) ? QString(dir->path() + path) : path;
+        };
         const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+        const QByteArray oldHome = qgetenv("HOME");
         const QString oldCurrent = QDir::currentPath();
-        qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(underTest(xdgDataHome)));
+        qputenv("HOME", QFile::encodeName(underTest(home)));
         QVERIFY(QDir::setCurrent(dir->path()));
         {
             const TForm1 form;
         }
+        const QString message = errorOf([] { WriteRankFile(defaults()); });
         QDir::setCurrent(oldCurrent);
         qputenv("XDG_DATA_HOME", oldData);
-        QCOMPARE(RankFileName, data + QStringLiteral("/tilvaro/tilrnk"));
+        qputenv("HOME", oldHome);
+
+        if (file.isEmpty()) {
+            QCOMPARE(RankFileName, QString());
+            QCOMPARE(message, QStringLiteral("Top 10 を保存する場所がありません: XDG_DATA_HOME も HOME も絶対パスではありません"));
+            QCOMPARE(filesInDir(), QStringList());
+            return;
+        }
+        QCOMPARE(RankFileName, dir->filePath(file));
         QVERIFY(MakeRankFolder);
-        QVERIFY(!QFileInfo::exists(data)); // made on the first save, not before
+        QCOMPARE(message, QString());
+        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(defaults()));
+        QCOMPARE(filesInDir(), QStringList{file.section(QLatin1Char('/'), 0, 0)});
     }
 
     // In the per-user data folder the file's folder is made on the first save.

@@ -588,8 +588,8 @@ private slots:
             typeByInputMethod(dialog->Edit1, QStringLiteral("é"));
             pressOk(dialog);
             QCOMPARE(boxes.size(), 1);
-            QVERIFY2(boxes[0].startsWith(QStringLiteral("Tilvaro|'é' には記録できない文字 'é' があります")),
-                     qPrintable(boxes[0]));
+            QCOMPARE(boxes[0], QStringLiteral("Tilvaro|'é' には記録できない文字 'é' があります\n名前を直してから OK を"
+                                              "押してください。保存しないで閉じるには Esc キーを押してください."));
             dialog->Edit1->clear();
             pressOk(dialog);
         }));
