@@ -394,6 +394,10 @@ private slots:
         QTest::newRow("one byte over the limit in its first value") << QByteArray() << RankFileSizeLimit + 1 << false;
         QTest::newRow("the limit in its first value") << QByteArray() << qint64(RankFileSizeLimit) << true;
         QTest::newRow("twenty lines, then 100 MB") << table << qint64(100) * 1024 * 1024 << true;
+        QByteArray longLines; // the twenty lines end in many reads of the file
+        for (int n = 0; n < 20; ++n)
+            longLines += scrambled(longPlain(40000)) + "\r\n";
+        QTest::newRow("twenty long lines, then 100 MB") << longLines << qint64(100) * 1024 * 1024 << true;
         QTest::newRow("byte 26, then 100 MB") << QByteArray(table.left(50) + "\x1a") << qint64(100) * 1024 * 1024
                                              << true;
     }
@@ -559,17 +563,27 @@ private slots:
         QCOMPARE(table, defaults());
     }
 
+    // A size limit cuts the new file short: early, or in its last line alone. The old
+    // file stays, and the message says why.
+    void realShortWriteKeepsTheOldFileAndSaysWhy_data()
+    {
+        QTest::addColumn<qint64>("shortBy"); // how far under the new file's size the limit is
+        QTest::newRow("cut early") << qint64(160);
+        QTest::newRow("only the last line cut") << qint64(1);
+    }
+
     void realShortWriteKeepsTheOldFileAndSaysWhy()
     {
+        QFETCH(qint64, shortBy);
         put(RankFileName, OldFile);
         RankTable table = defaults();
-        table[0] = QString(60, QLatin1Char('a')); // the new file is longer than the limit below
+        table[0] = QString(60, QLatin1Char('a'));
 
         struct rlimit old {};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
         const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit limited = old;
-        limited.rlim_cur = 100;
+        limited.rlim_cur = rlim_t(rankFileBytesFromValues(table).size() - shortBy);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
         const QString message = errorOf([&] { WriteRankFile(table); });
         setrlimit(RLIMIT_FSIZE, &old);
