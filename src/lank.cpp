@@ -88,6 +88,13 @@ bool TForm2::saveRanking()
 void TForm2::Button1Click()
 {
     if (SaveRanking) {
+        try {
+            rankFileBytesFromValues(fieldTexts());
+        } catch (const AppError &error) {
+            // A name that can never be stored: OK saves once the player has changed it.
+            AllowEscape();
+            throw AppError(error.message() + QStringLiteral("\n名前を直してから OK を押してください。保存しないで閉じるには Esc キーを押してください"));
+        }
         bool saved = false;
         try {
             saved = saveRanking();

@@ -12,7 +12,6 @@
 #include "platform/ticktimer.h"
 
 #include <QContextMenuEvent>
-#include <QStandardPaths>
 
 #include <chrono>
 #include <memory>
@@ -113,7 +112,8 @@ void TForm1::writeBoard(const Board &board)
 void TForm1::FormCreate()
 {
     const RankFilePlace place = rankFilePlaceFor(
-        QCoreApplication::applicationDirPath(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+        QCoreApplication::applicationDirPath(),
+        userDataFolder(qEnvironmentVariable("XDG_DATA_HOME"), qEnvironmentVariable("HOME")));
     RankFileName = place.path;
     MakeRankFolder = place.makeFolder;
 }

@@ -8,6 +8,7 @@
 #include <QLockFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -51,9 +52,17 @@ QByteArray storedLine(const QString &value)
 std::array<QByteArray, ValueCount> storedLines(const RankTable &table)
 {
     std::array<QByteArray, ValueCount> lines;
+    qsizetype size = 0;
     for (int n = 0; n < ValueCount; ++n) {
         const bool emptyName = n % 2 == 0 && table[n].isEmpty();
         lines[n] = storedLine(emptyName ? QStringLiteral("Nothing") : table[n]);
+        size += lines[n].size();
+    }
+    // Reading would take a longer file for none.
+    if (size > RankFileSizeLimit) {
+        const auto longest = std::max_element(table.cbegin(), table.cend(),
+                                              [](const QString &a, const QString &b) { return a.size() < b.size(); });
+        throw AppError(QStringLiteral("'%1' は長すぎて記録できません").arg(shownInMessage(*longest)));
     }
     return lines;
 }
@@ -111,9 +120,20 @@ RankFilePlace rankFilePlaceFor(const QString &executableFolder, const QString &d
 {
     const bool installed = QFileInfo::exists(
         executableFolder + QStringLiteral("/../share/applications/org.example.Tilvaro.desktop"));
-    if ((installed || inBuildTree(executableFolder)) && !dataHome.isEmpty())
-        return {rankFileNameFor(dataHome + QStringLiteral("/tilvaro")), true};
-    return {rankFileNameFor(executableFolder), false};
+    if (!installed && !inBuildTree(executableFolder))
+        return {rankFileNameFor(executableFolder), false};
+    if (dataHome.isEmpty())
+        return {};
+    return {rankFileNameFor(dataHome + QStringLiteral("/tilvaro")), true};
+}
+
+QString userDataFolder(const QString &xdgDataHome, const QString &home)
+{
+    if (QDir::isAbsolutePath(xdgDataHome))
+        return xdgDataHome;
+    if (QDir::isAbsolutePath(home))
+        return home + QStringLiteral("/.local/share");
+    return {};
 }
 
 // ---- Reading and writing ---------------------------------------------------
@@ -138,6 +158,13 @@ QString nodeKind(mode_t mode)
     if (S_ISSOCK(mode))
         return QStringLiteral("ソケット");
     return QStringLiteral("特殊ファイル");
+}
+
+// A copy that keeps its file in the per-user data folder has none without a home.
+void requirePlace()
+{
+    if (RankFileName.isEmpty())
+        throw AppError(QStringLiteral("Top 10 を保存する場所がありません: XDG_DATA_HOME も HOME も絶対パスではありません"));
 }
 
 [[noreturn]] void failSaving(const QString &reason)
@@ -173,13 +200,17 @@ bool ReadRankFile(RankTable &table, std::optional<QByteArray> *bytesRead)
         failReading(file.errorString());
     }
 
-    // Reading stops after the twentieth line or at byte 26: the rest is never used.
+    // Reading stops after the twentieth line or at byte 26: the rest is never used. A
+    // file that needs more than RankFileSizeLimit bytes for that is no ranking file:
+    // no more than one byte over the limit is ever read.
     QByteArray bytes;
     qsizetype lines = 0;
     while (lines < ValueCount) {
+        if (bytes.size() > RankFileSizeLimit)
+            return false;
         if (InjectedRankFileFault.readStep == 1)
             failReading(InjectedReason);
-        const QByteArray chunk = file.read(qint64(64) * 1024);
+        const QByteArray chunk = file.read(std::min<qint64>(qint64(64) * 1024, RankFileSizeLimit + 1 - bytes.size()));
         if (file.error() != QFileDevice::NoError)
             failReading(file.errorString());
         if (chunk.isEmpty())
@@ -199,6 +230,7 @@ bool ReadRankFile(RankTable &table, std::optional<QByteArray> *bytesRead)
 
 RankFileLock::RankFileLock()
 {
+    requirePlace();
     // The lock lives in the file's folder, which a save makes first where it may.
     if (MakeRankFolder)
         QDir().mkpath(QFileInfo(RankFileName).absolutePath());
@@ -214,6 +246,7 @@ RankFileLock::~RankFileLock() = default;
 
 void WriteRankFile(const RankTable &table)
 {
+    requirePlace();
     const std::array<QByteArray, ValueCount> lines = storedLines(table);
 
     // The new file replaces the old one only when complete; until then, and after any
@@ -229,6 +262,11 @@ void WriteRankFile(const RankTable &table)
         failSaving(QStringLiteral("通常のファイルではありません (%1)").arg(nodeKind(info.st_mode)));
 
     QSaveFile file(RankFileName);
+    // A table shared by a group may lie in a folder where the player can write the
+    // file but make no new one beside it: there the existing file is written in
+    // place, which is not atomic (a failure half-way leaves it cut short).
+    // Everywhere else the save stays atomic. A read-only file is refused either way.
+    file.setDirectWriteFallback(true);
     if (InjectedRankFileFault.saveStep == 0)
         failSaving(InjectedReason);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))

@@ -32,7 +32,17 @@ struct RankFilePlace
     bool makeFolder = false;
     bool operator==(const RankFilePlace &) const = default;
 };
+// Without a `dataHome` such a copy has no place for the file: the path is empty, no
+// file is read and a save fails.
 RankFilePlace rankFilePlaceFor(const QString &executableFolder, const QString &dataHome);
+
+// The per-user data folder: $XDG_DATA_HOME when that is an absolute path (a relative
+// one is ignored), else $HOME/.local/share when HOME is one; empty when neither is.
+QString userDataFolder(const QString &xdgDataHome, const QString &home);
+
+// A real ranking file is a few hundred bytes. A file that needs more than this for
+// its twenty lines is no ranking file, and no table that large is written.
+constexpr qsizetype RankFileSizeLimit = 1024 * 1024;
 
 // Fills the table from the file at RankFileName and returns true; returns false and
 // leaves the table as it was when no file (a folder does not count) is there.
@@ -70,8 +80,8 @@ inline std::chrono::milliseconds RankFileLockWait{10000};
 RankTable rankValuesFromFileBytes(const QByteArray &bytes);
 
 // The ranking file bytes for a table. Throws AppError for a value that would not
-// read back as written: a character CP932 lacks, or a scramble that holds a CR or
-// an end-of-file byte.
+// read back as written: a character CP932 lacks, a scramble that holds a CR or an
+// end-of-file byte, or a file longer than RankFileSizeLimit.
 QByteArray rankFileBytesFromValues(const RankTable &table);
 
 // A byte that is not CP932 text stands in the table as this character plus the byte.

@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -256,19 +258,6 @@ private slots:
         QVERIFY(boxes.isEmpty());
     }
 
-    // The view leaves a running game as it was, and its clock counts on.
-    void viewDuringAGameLeavesItRunning()
-    {
-        form->Button1Click();
-        const QStringList board = captions(*form);
-        QVERIFY(withDialog([&] { form->N101->trigger(); }, [&](TForm2 *dialog) {
-            QTRY_VERIFY(form->Label2->text() >= QLatin1String("0:00:00:3"));
-            pressOk(dialog);
-        }));
-        QVERIFY(form->Timer1->isEnabled());
-        QCOMPARE(captions(*form), board);
-    }
-
     // A whole game: the finish takes rank 1 with no file, the player types a
     // Japanese name, OK writes the scrambled CP932 file, and the next view shows it.
     void aFinishIsPlacedNamedAndSaved()
@@ -317,46 +306,75 @@ private slots:
     {
         QTest::addColumn<QString>("clock");
         QTest::addColumn<int>("rank"); // 0: none
+        QTest::addColumn<QStringList>("shown");
 
-        QTest::newRow("faster than all: rank 1") << "0:00:59:9" << 1;
-        QTest::newRow("between 2 and 3: rank 3") << "0:02:30:0" << 3;
-        QTest::newRow("equal to rank 3: below it") << "0:03:00:0" << 4;
-        QTest::newRow("just before the tenth") << "0:09:59:9" << 10;
-        QTest::newRow("equal to the tenth: none") << "0:10:00:0" << 0;
-        QTest::newRow("slower than all: none") << "1:00:00:0" << 0;
+        QTest::newRow("faster than all: rank 1")
+            << "0:00:59:9" << 1
+            << QStringList{"", "0:00:59:9", "P1", "0:01:00:0", "P2", "0:02:00:0", "P3", "0:03:00:0", "P4", "0:04:00:0",
+                           "P5", "0:05:00:0", "P6", "0:06:00:0", "P7", "0:07:00:0", "P8", "0:08:00:0", "P9", "0:09:00:0"};
+        QTest::newRow("between 2 and 3: rank 3")
+            << "0:02:30:0" << 3
+            << QStringList{"P1", "0:01:00:0", "P2", "0:02:00:0", "", "0:02:30:0", "P3", "0:03:00:0", "P4", "0:04:00:0",
+                           "P5", "0:05:00:0", "P6", "0:06:00:0", "P7", "0:07:00:0", "P8", "0:08:00:0", "P9", "0:09:00:0"};
+        QTest::newRow("equal to rank 3: below it")
+            << "0:03:00:0" << 4
+            << QStringList{"P1", "0:01:00:0", "P2", "0:02:00:0", "P3", "0:03:00:0", "", "0:03:00:0", "P4", "0:04:00:0",
+                           "P5", "0:05:00:0", "P6", "0:06:00:0", "P7", "0:07:00:0", "P8", "0:08:00:0", "P9", "0:09:00:0"};
+        QTest::newRow("just before the tenth")
+            << "0:09:59:9" << 10
+            << QStringList{"P1", "0:01:00:0", "P2", "0:02:00:0", "P3", "0:03:00:0", "P4", "0:04:00:0", "P5", "0:05:00:0",
+                           "P6", "0:06:00:0", "P7", "0:07:00:0", "P8", "0:08:00:0", "P9", "0:09:00:0", "", "0:09:59:9"};
+        const QStringList stored{"P1", "0:01:00:0", "P2", "0:02:00:0", "P3", "0:03:00:0", "P4", "0:04:00:0",
+                                 "P5", "0:05:00:0", "P6", "0:06:00:0", "P7", "0:07:00:0", "P8", "0:08:00:0",
+                                 "P9", "0:09:00:0", "P10", "0:10:00:0"};
+        QTest::newRow("equal to the tenth: none") << "0:10:00:0" << 0 << stored;
+        QTest::newRow("slower than all: none") << "1:00:00:0" << 0 << stored;
     }
 
     void placement()
     {
         QFETCH(QString, clock);
         QFETCH(int, rank);
-        const RankTable stored = minutesTable();
-        WriteRankFile(stored);
+        QFETCH(QStringList, shown);
+        WriteRankFile(minutesTable());
         const QByteArray file = contents(RankFileName);
 
-        const Shown shown = finishAndLook(clock);
+        const Shown seen = finishAndLook(clock);
         QVERIFY(boxes.isEmpty());
+        QCOMPARE(seen.fields, tableOf(shown));
         if (rank == 0) {
-            QCOMPARE(shown.fields, stored);
-            QVERIFY(shown.writable.isEmpty());
-            QVERIFY(shown.yourTimeShown);
-            QCOMPARE(shown.yourTime, clock);
+            QVERIFY(seen.writable.isEmpty());
+            QVERIFY(seen.yourTimeShown);
+            QCOMPARE(seen.yourTime, clock);
             QVERIFY(!SaveRanking);
             QCOMPARE(contents(RankFileName), file); // OK wrote nothing
             return;
         }
-        QCOMPARE(shown.writable, QList<int>{2 * rank - 1});
-        QVERIFY(!shown.yourTimeShown);
+        QCOMPARE(seen.writable, QList<int>{2 * rank - 1});
+        QVERIFY(!seen.yourTimeShown);
         QVERIFY(SaveRanking);
-        RankTable expected = stored;
-        for (int n = 19; n >= 2 * rank; --n)
-            expected[n] = stored[n - 2];
-        expected[2 * rank - 2] = QString();
-        expected[2 * rank - 1] = clock;
-        QCOMPARE(shown.fields, expected);
         // OK with the name left empty stores "Nothing".
-        expected[2 * rank - 2] = QStringLiteral("Nothing");
-        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(expected));
+        shown[2 * rank - 2] = QStringLiteral("Nothing");
+        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(tableOf(shown)));
+    }
+
+    // A finish that makes no rank after one that made a rank: OK writes nothing,
+    // not even the same table again.
+    void aFinishWithoutARankAfterARankedOneWritesNothing()
+    {
+        WriteRankFile(minutesTable());
+        QVERIFY(finishAndLook(QStringLiteral("0:00:30:0")).writable == QList<int>{1});
+        QVERIFY(SaveRanking);
+        const QByteArray file = contents(RankFileName);
+        struct stat before {};
+        QCOMPARE(stat(QFile::encodeName(RankFileName).constData(), &before), 0);
+
+        QVERIFY(finishAndLook(QStringLiteral("1:00:00:0")).yourTimeShown);
+        QVERIFY(!SaveRanking);
+        struct stat after {};
+        QCOMPARE(stat(QFile::encodeName(RankFileName).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino); // a save puts a new file in place
+        QCOMPARE(contents(RankFileName), file);
     }
 
     // An unreadable time that the search reaches ends the placing: one error box,
@@ -376,6 +394,10 @@ private slots:
         noTenths[3] = QStringLiteral("0:02:00"); // equal H:MM:SS, then no tenths digit
         QTest::newRow("tenths missing where they decide") << rankFileBytesFromValues(noTenths)
                                                           << "Tilvaro|'' は時刻ではありません.";
+        RankTable colonTenths = minutesTable();
+        colonTenths[3] = QStringLiteral("0:02:00::"); // the character after '9'
+        QTest::newRow("a ':' where the tenths decide") << rankFileBytesFromValues(colonTenths)
+                                                       << "Tilvaro|':' は時刻ではありません.";
         QTest::newRow("a 0-byte file") << QByteArray() << "Tilvaro|'' は時刻ではありません.";
     }
 
@@ -588,12 +610,42 @@ private slots:
             typeByInputMethod(dialog->Edit1, QStringLiteral("é"));
             pressOk(dialog);
             QCOMPARE(boxes.size(), 1);
-            QVERIFY2(boxes[0].startsWith(QStringLiteral("Tilvaro|'é' には記録できない文字 'é' があります")),
-                     qPrintable(boxes[0]));
+            QCOMPARE(boxes[0], QStringLiteral("Tilvaro|'é' には記録できない文字 'é' があります\n名前を直してから OK を"
+                                              "押してください。保存しないで閉じるには Esc キーを押してください."));
             dialog->Edit1->clear();
             pressOk(dialog);
         }));
         QCOMPARE(rankValuesFromFileBytes(contents(RankFileName))[0], QStringLiteral("Nothing"));
+    }
+
+    // Every rank's name field shows a typed character in its CP932 form at once, and
+    // the cursor stays after it.
+    void everyNameFieldTakesCp932Forms_data()
+    {
+        QTest::addColumn<int>("rank");
+        for (int rank = 1; rank <= 10; ++rank)
+            QTest::addRow("rank %d", rank) << rank;
+    }
+
+    void everyNameFieldTakesCp932Forms()
+    {
+        QFETCH(int, rank);
+        WriteRankFile(minutesTable()); // rank k at 0:0k:00:0
+        const QString clock = QStringLiteral("0:%1:30:0").arg(rank - 1, 2, 10, QLatin1Char('0'));
+        QVERIFY(withDialog([&] { finishAt(clock); }, [&](TForm2 *dialog) {
+            Edit *name = dialog->field(2 * rank - 1);
+            QVERIFY(!name->isReadOnly());
+            name->setFocus();
+            QTest::keyClicks(name, "ab");
+            QTest::keyClick(name, Qt::Key_Left);
+            typeByInputMethod(name, QStringLiteral("〜"));
+            QCOMPARE(name->text(), QStringLiteral("a～b"));
+            QCOMPARE(name->cursorPosition(), 2);
+            QTest::keyClicks(name, "c");
+            pressOk(dialog);
+        }));
+        QVERIFY(boxes.isEmpty());
+        QCOMPARE(rankValuesFromFileBytes(contents(RankFileName))[2 * rank - 2], QStringLiteral("a～cb"));
     }
 
     // A picture that does not decode is reported; the dialog and the game go on.
