@@ -147,7 +147,8 @@ if run_apt update && run_apt install -y --no-install-recommends $missing; then
     count=$(sed -n 's/.* \([0-9][0-9]*\) newly installed.*/\1/p' "$log" | tail -n 1)
     download=$(sed -n 's/^Need to get \([0-9.,]* [kMG]*B\).* of archives\.$/\1/p' "$log" | tail -n 1)
     disk=$(sed -n 's/^After this operation, \(.*\) of additional disk space will be used\.$/\1/p' "$log" | tail -n 1)
-    echo "deps: installed ${count:-the} packages (${download:-nothing} downloaded, ${disk:-no more} on disk) in $(($(date +%s) - started)) s"
+    [ "${count:-}" = 1 ] && packages=package || packages=packages
+    echo "deps: installed ${count:-the} $packages (${download:-nothing} downloaded, ${disk:-no more} on disk) in $(($(date +%s) - started)) s"
 else
     $on_terminal && echo
     echo "deps: apt-get failed:" >&2
