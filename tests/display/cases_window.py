@@ -106,7 +106,7 @@ def ten_hours(program):
         # Both the wall clock and the monotonic clock run 10000 times fast:
         # ten hours of play pass in under four seconds.
         s.start_program({"LD_PRELOAD": libfaketime(), "FAKETIME": "+0 x10000",
-                         "FAKETIME_DONT_FAKE_MONOTONIC": "0"})
+                         "FAKETIME_DONT_FAKE_MONOTONIC": "0", "NO_FAKE_STAT": "1"})
         wid = s.wait_window(TITLE)
         wait_focus(s, wid)
         s.key("Return")

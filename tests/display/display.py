@@ -426,7 +426,12 @@ def unused_display():
 # Start seeds the deal from the time of day. With the wall clock frozen (and the
 # monotonic clock, which the game's clock reads, left alone) every Start deals the
 # same board, in the helper program as in the game.
-FROZEN_WALL_CLOCK = {"FAKETIME": "2026-01-01 00:00:00", "FAKETIME_DONT_FAKE_MONOTONIC": "1"}
+FROZEN_WALL_CLOCK = {"FAKETIME": "2026-01-01 00:00:00", "FAKETIME_DONT_FAKE_MONOTONIC": "1",
+                     "NO_FAKE_STAT": "1"}
+# NO_FAKE_STAT: file times stay real under a faked clock. With faked ones the
+# font configuration takes its caches for stale and, run as root, writes them
+# again with the faked times: every later program on the machine then reads all
+# its fonts anew at start-up, until one run without the fake writes them back.
 
 SOLVED = tuple(range(1, 16)) + (0,)  # row-major tile numbers, 0 for the gap
 NEIGHBOURS = [tuple(j for j in (i - 4, i + 4, i - 1 if i % 4 else -1, i + 1 if i % 4 != 3 else -1)
