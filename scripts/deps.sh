@@ -20,7 +20,8 @@ DEB="dpkg-dev file"
 # A package that only the tests use goes here.
 TEST="python3
       desktop-file-utils appstream lintian
-      xvfb openbox xdotool x11-utils x11-apps faketime"
+      xvfb openbox xdotool x11-utils x11-apps faketime
+      dbus-daemon dbus-bin at-spi2-core python3-pyatspi"
 # One tool each, with the sets of the build they work on.
 BENCH="sgt-puzzles"            # make bench: the game it is measured against
 FUZZ="clang libclang-rt-dev"   # make fuzz

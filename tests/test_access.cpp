@@ -173,16 +173,33 @@ private slots:
         QCOMPARE(cellNames(*form), captions(*form).replaceInStrings(QRegularExpression("^$"), "Gap"));
     }
 
-    // The clock is "Time" with the clock text as its value.
+    // The clock is a label named "Time" whose text a screen reader reads when it
+    // asks. (That a tick tells it nothing is seen on the accessibility bus.)
     void theClockIsReadButNotAnnounced()
     {
+        QAccessibleInterface *clock = QAccessible::queryAccessibleInterface(form->Label2);
+        QVERIFY(clock);
+        QCOMPARE(clock->role(), QAccessible::StaticText);
+        QCOMPARE(clock->text(QAccessible::Name), QStringLiteral("Time"));
+        QAccessibleTextInterface *text = clock->textInterface();
+        QVERIFY(text);
+
         form->Button1Click();
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 13; ++i)
             form->Timer1Timer();
-        QCOMPARE(accessibleText(form->Label2, QAccessible::Name), QStringLiteral("Time"));
-        QCOMPARE(accessibleText(form->Label2, QAccessible::Value), QStringLiteral("0:00:00:3"));
-        // Its name is its own, not the text: a label so named announces no change of text.
-        QCOMPARE(form->Label2->accessibleName(), QStringLiteral("Time"));
+
+        QCOMPARE(text->characterCount(), 9);
+        QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("0:00:01:3"));
+        QCOMPARE(text->text(5, 7), QStringLiteral("01"));
+        QCOMPARE(clock->text(QAccessible::Value), QStringLiteral("0:00:01:3"));
+        // Each character lies inside the label on the screen, left to right.
+        const QRect label(form->Label2->mapToGlobal(QPoint(0, 0)), form->Label2->size());
+        for (int i = 0; i < 9; ++i) {
+            QVERIFY2(label.contains(text->characterRect(i)), qPrintable(QString::number(i)));
+            if (i > 0)
+                QVERIFY(text->characterRect(i).left() >= text->characterRect(i - 1).right());
+            QCOMPARE(text->offsetAtPoint(text->characterRect(i).center()), i);
+        }
     }
 
     void buttonsAndMenuItemsAreReadByTheirCaptions()
