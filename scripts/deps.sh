@@ -13,6 +13,7 @@ PACKAGES="
     fonts-ipafont-gothic fonts-rocknroll fonts-mplus
     desktop-file-utils appstream file
     xvfb openbox xdotool x11-utils x11-apps faketime python3
+    xfwm4 weston libjpeg-turbo-progs dbus-daemon at-spi2-core python3-pyatspi
 "
 # -----------------------------------------------------------------------------
 
