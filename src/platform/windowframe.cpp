@@ -56,23 +56,21 @@ private:
     Glyph glyph_;
 };
 
-// Drawn behind the window's contents: the border, and the title bar that holds
-// the buttons and moves the window when dragged.
+// Drawn behind the window's contents, over the whole window: the border, and the
+// title bar that holds the buttons and moves the window when dragged.
 class WindowFrame : public QWidget
 {
 public:
-    explicit WindowFrame(QWidget *window) : QWidget(window), window_(window)
+    WindowFrame(QWidget *window, bool minimiseButton) : QWidget(window), window_(window)
     {
         setFocusPolicy(Qt::NoFocus);
+        close_ = new TitleButton(TitleButton::Close, this);
+        connect(close_, &QAbstractButton::clicked, window, &QWidget::close);
+        if (minimiseButton) {
+            minimise_ = new TitleButton(TitleButton::Minimise, this);
+            connect(minimise_, &QAbstractButton::clicked, window, &QWidget::showMinimized);
+        }
         setGeometry(window->rect());
-        const QRect bar = titleBarRect(width());
-        auto *close = new TitleButton(TitleButton::Close, this);
-        close->move(bar.right() - 1 - ButtonWidth, bar.top() + 2);
-        auto *minimise = new TitleButton(TitleButton::Minimise, this);
-        minimise->move(close->x() - 2 - ButtonWidth, close->y());
-        textRight_ = minimise->x() - 4;
-        connect(close, &QAbstractButton::clicked, window, &QWidget::close);
-        connect(minimise, &QAbstractButton::clicked, window, &QWidget::showMinimized);
         window->installEventFilter(this);
     }
 
@@ -80,6 +78,9 @@ protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         switch (event->type()) {
+        case QEvent::Resize:
+            setGeometry(window_->rect());
+            break;
         case QEvent::ActivationChange:
         case QEvent::WindowTitleChange:
         case QEvent::WindowIconChange:
@@ -89,6 +90,14 @@ protected:
             break;
         }
         return false;
+    }
+
+    void resizeEvent(QResizeEvent *) override
+    {
+        const QRect bar = titleBarRect(width());
+        close_->move(bar.right() - 1 - ButtonWidth, bar.top() + 2);
+        if (minimise_)
+            minimise_->move(close_->x() - 2 - ButtonWidth, close_->y());
     }
 
     void paintEvent(QPaintEvent *) override
@@ -112,7 +121,8 @@ protected:
         font.setPixelSize(12);
         p.setFont(font);
         p.setPen(active ? QColor(Qt::white) : palette().color(QPalette::Button));
-        const QRect text(icon.right() + 4, bar.top(), textRight_ - icon.right() - 4, bar.height());
+        const int textRight = (minimise_ ? minimise_ : close_)->x() - 4;
+        const QRect text(icon.right() + 4, bar.top(), textRight - icon.right() - 4, bar.height());
         p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                    p.fontMetrics().elidedText(window_->windowTitle(), Qt::ElideRight, text.width()));
     }
@@ -130,7 +140,8 @@ protected:
 
 private:
     QWidget *window_;
-    int textRight_ = 0;
+    TitleButton *close_ = nullptr;
+    TitleButton *minimise_ = nullptr;
 };
 
 } // namespace
@@ -143,14 +154,19 @@ bool programDrawsFrames()
 void drawOwnFrame(QWidget *window)
 {
     const QMargins frame(Border, Border + TitleHeight + 1, Border, Border);
-    for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (!child->isWindow())
-            child->move(child->pos() + QPoint(frame.left(), frame.top()));
+    if (window->layout()) {
+        // A window that its layout sizes: the layout keeps clear of the margins.
+        window->setContentsMargins(frame);
+    } else {
+        for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isWindow())
+                child->move(child->pos() + QPoint(frame.left(), frame.top()));
+        }
+        window->setFixedSize(window->size().grownBy(frame));
     }
-    window->setFixedSize(window->size().grownBy(frame));
+    const bool minimiseButton = window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
     // The frame's buttons take the place of the hints for the desktop's; kept, a
     // minimise button hint would turn the frameless hint off again.
     window->setWindowFlags(window->windowType() | Qt::FramelessWindowHint);
-    auto *frameWidget = new WindowFrame(window);
-    frameWidget->lower();
+    (new WindowFrame(window, minimiseButton))->lower();
 }

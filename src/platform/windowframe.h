@@ -8,8 +8,10 @@ class QWidget;
 bool programDrawsFrames();
 
 // Puts a frame of the program's own around a fixed-size top-level window, before
-// it is shown: a border and a title bar with the window's icon, its title, and a
-// minimise and a close button, no maximise. Dragging the title bar moves the
-// window. The window grows by the frame (4 pixels at the sides and the bottom,
-// 23 at the top) and its contents move in by as much; it draws no other frame.
+// it is shown: a border and a title bar with the window's icon, its title, a close
+// button and, where the window's hints ask for one, a minimise button; never a
+// maximise button. Dragging the title bar moves the window. The frame takes 4
+// pixels at the sides and the bottom, 23 at the top: a window without a layout
+// grows by as much and its contents move in, a window with a layout keeps its
+// contents clear of it. The window draws no other frame.
 void drawOwnFrame(QWidget *window);
