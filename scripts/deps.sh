@@ -21,7 +21,8 @@ DEB="dpkg-dev file"
 TEST="python3
       desktop-file-utils appstream lintian
       xvfb openbox xdotool x11-utils x11-apps faketime
-      dbus-daemon dbus-bin at-spi2-core python3-pyatspi"
+      dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+      xfwm4 weston libjpeg-turbo-progs"
 # One tool each, with the sets of the build they work on.
 BENCH="sgt-puzzles"            # make bench: the game it is measured against
 FUZZ="clang libclang-rt-dev"   # make fuzz

@@ -10,6 +10,7 @@
 #include "platform/messagebox.h"
 #include "platform/panel.h"
 #include "platform/ticktimer.h"
+#include "platform/windowframe.h"
 
 #include <QContextMenuEvent>
 
@@ -61,6 +62,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), seedSource(seedFromTimeOfDay)
     // A window that cannot be resized offers no maximise button either.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    if (programDrawsFrames())
+        drawOwnFrame(this);
     PopupMenu1->setFont(font()); // a popup is a window of its own and inherits no font
     // The substitute font's digits are wider than the layout's: the clock text
     // must still fit between "Time" and the buttons.

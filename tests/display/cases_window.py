@@ -6,10 +6,10 @@ from display import *  # noqa: F401,F403 (the shared session, helpers and @case)
 
 
 @case
-def startup(program):
+def startup(program, window_manager=True):
     """Title, client size, fixed size hints, no maximise, the frame centred on the screen."""
     with Session(program) as s:
-        s.start_x(window_manager=True)
+        s.start_x(window_manager=window_manager)
         wid = start_main_window(s)
         check(s.title(wid) == TITLE, f"title {s.title(wid)!r}, not {TITLE!r}")
 
