@@ -136,10 +136,12 @@ def top10(program):
         before = wait_screen(s, lambda image: board_colours(image, client)[(4, 4)] == INFO_TIP, 10,
                              "the board to be drawn")
         clock_before = clock_pixels(before, client)
+        # The game cannot have begun before Enter: from here to the dialog is the
+        # longest it can have lasted, however slowly the screen is read meanwhile.
+        started = time.monotonic()
         s.key("Return")
         wait_screen(s, lambda image: clock_pixels(image, client) != clock_before, 5,
                     "the clock to start counting after Enter")
-        started = time.monotonic()
         wait_board(s, client, deal, "Start under the frozen wall clock deals the helper's board")
 
         # Clicks on the tile beside the gap, in batches checked on the screen;
