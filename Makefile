@@ -19,14 +19,16 @@ deps:
 	$(DEPS) run
 
 # The game alone needs no test tool, so a build folder made for it leaves the
-# tests out; the first target that builds the tests turns them on.
+# tests out; the first target that builds the tests turns them on. CMake's report
+# of what it found is left out; its warnings and errors are not.
+CONFIGURE := cmake --log-level=NOTICE -S . -B $(BUILD)
 define configure_game
-	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	@test -f $(BUILD)/CMakeCache.txt || $(CONFIGURE) -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 endef
 
 build:
 	$(DEPS) run deb test
-	@grep -qsx 'BUILD_TESTING:BOOL=ON' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DBUILD_TESTING=ON $(CMAKE_FLAGS)
+	@grep -qsx 'BUILD_TESTING:BOOL=ON' $(BUILD)/CMakeCache.txt || $(CONFIGURE) -DBUILD_TESTING=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
 
 # The game alone, without the tests and the benchmarks.
@@ -47,7 +49,7 @@ install: game
 # Removes what the last `make install` from this build folder installed.
 uninstall:
 	@test -f $(BUILD)/installed-files.txt || { echo "uninstall: no $(BUILD)/installed-files.txt: nothing was installed from $(BUILD) by make install" >&2; exit 1; }
-	@while IFS= read -r file; do rm -fv "$$file"; done <$(BUILD)/installed-files.txt
+	@sh scripts/uninstall.sh $(BUILD)/installed-files.txt
 	@rm $(BUILD)/installed-files.txt
 
 # The Debian package $(BUILD)/tilvaro_1.0_amd64.deb.
@@ -105,7 +107,7 @@ asan:
 tidy:
 	$(DEPS) run tidy
 	$(configure_game)
-	@cmake -S . -B $(BUILD) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	@$(CONFIGURE) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 	@cmake --build $(BUILD) --target tilvaro_core_autogen -j $(JOBS) -- --no-print-directory
 	@sh scripts/tidy.sh $(BUILD) $(JOBS) '^$(CURDIR)/src/'
 

@@ -93,11 +93,12 @@ fi
 log=$(mktemp "${TMPDIR:-/tmp}/tilvaro-deps-XXXXXX")
 echo "deps: installing $missing, and what they need; apt-get's output goes to $log"
 errors=$log.errors
+: >"$errors"
 on_terminal=false
 [ -t 1 ] && on_terminal=true
 
-# Draws apt-get's progress, from the status lines that it writes among its output,
-# as one line that a terminal redraws in place. Every other line goes to the log.
+# Reads apt-get's status lines and its errors, which come mixed: draws the progress
+# as one line that a terminal redraws in place, and keeps the errors.
 show_progress() {
     shown=""
     hashes=############################## dots=..............................
@@ -105,7 +106,7 @@ show_progress() {
         case $line in
             dlstatus:*) now="downloading" ;;
             pmstatus:*) now="installing" ;;
-            *) printf '%s\n' "$line" >>"$log"; continue ;;
+            *) printf '%s\n' "$line" >>"$errors"; continue ;;
         esac
         $on_terminal || continue
         # dlstatus:<file>:<percent>:<text>, pmstatus:<package>:<percent>:<text>
@@ -127,13 +128,16 @@ show_progress() {
     done
 }
 
-# apt-get with its output in the log and its errors in "$errors"; sudo resets the
-# environment, so the settings go through env. Another package manager at work
-# (an automatic update) is waited for, not failed on. Returns apt-get's status.
+# apt-get with its output in the log, and its status lines and errors through
+# show_progress. The status goes to a descriptor of its own, 3, that apt-get
+# closes for dpkg (sudo passes no descriptor past 2, so 3 is made on its side);
+# sudo resets the environment, so the settings go through env. Another package
+# manager at work (an automatic update) is waited for, not failed on. Returns
+# apt-get's status.
 run_apt() {
     # shellcheck disable=SC2086
-    { $sudo env DEBIAN_FRONTEND=noninteractive LC_ALL=C apt-get -o Dpkg::Use-Pty=0 \
-          -o DPkg::Lock::Timeout=300 -o APT::Status-Fd=1 "$@" 2>>"$errors" \
+    { $sudo sh -c 'exec "$@" 3>&2' sh env DEBIAN_FRONTEND=noninteractive LC_ALL=C apt-get \
+          -o Dpkg::Use-Pty=0 -o DPkg::Lock::Timeout=300 -o APT::Status-Fd=3 "$@" 2>&1 >>"$log" \
           && echo 0 >"$log.rc" || echo $? >"$log.rc"; } | show_progress
     return "$(cat "$log.rc")"
 }

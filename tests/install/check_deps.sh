@@ -26,7 +26,7 @@ status_of() {
 # the machine's.
 bin=$tmp/bin
 mkdir "$bin"
-for tool in dpkg-query awk mktemp cat sed tail date rm grep env; do
+for tool in sh dpkg-query awk mktemp cat sed tail date rm grep env; do
     ln -s "$(command -v "$tool")" "$bin/$tool"
 done
 cat >"$bin/id" <<'EOF'
@@ -35,7 +35,9 @@ echo "$FAKE_UID"
 EOF
 cat >"$bin/apt-get" <<'EOF'
 #!/bin/sh
+# Writes its status lines where -o APT::Status-Fd=<n> says, as apt-get does.
 echo "$*" >>"$APT_CALLS"
+status=$(echo "$*" | sed -n 's/.*APT::Status-Fd=\([0-9]\).*/\1/p')
 case " $* " in
     *" update "*) echo "Get:1 http://deb.example.org bookworm InRelease [151 kB]"; exit 0 ;;
 esac
@@ -50,12 +52,12 @@ echo "Need to get 203 MB of archives."
 echo "After this operation, 745 MB of additional disk space will be used."
 n=0
 while [ $n -lt 40 ]; do
-    echo "dlstatus:$n:$((n * 2)).5000:Retrieving file $n of 40"
+    echo "dlstatus:$n:$((n * 2)).5000:Retrieving file $n of 40" >&"$status"
     echo "Get:$n http://deb.example.org bookworm/main amd64 package$n 1.0 [1 MB]"
     n=$((n + 1))
 done
 for p in $(echo "$*" | sed 's/.*--no-install-recommends//'); do
-    echo "pmstatus:$p:50.0000:Installing $p (amd64)"
+    echo "pmstatus:$p:50.0000:Installing $p (amd64)" >&"$status"
     echo "Setting up $p (1.0) ..."
 done
 EOF
@@ -134,14 +136,15 @@ rm -f "$bin/sudo"
 # summary.
 rm -f "$APT_CALLS"
 deps 0 run || fail "as root: deps.sh failed: $(cat "$tmp/err")"
-[ "$(sed -n 2p "$APT_CALLS")" = "-o Dpkg::Use-Pty=0 -o DPkg::Lock::Timeout=300 -o APT::Status-Fd=1 install -y --no-install-recommends $wanted" ] \
+[ "$(sed -n 2p "$APT_CALLS")" = "-o Dpkg::Use-Pty=0 -o DPkg::Lock::Timeout=300 -o APT::Status-Fd=3 install -y --no-install-recommends $wanted" ] \
     || fail "as root, apt-get ran as: $(cat "$APT_CALLS")"
 [ "$(wc -l <"$tmp/out")" -eq 2 ] \
     && grep -qx "deps: installing $wanted, and what they need; apt-get's output goes to $tmp/tilvaro-deps-.*" "$tmp/out" \
     && grep -qx "deps: installed 191 packages (203 MB downloaded, 745 MB on disk) in [0-9]* s" "$tmp/out" \
     || fail "as root, deps.sh printed: $(cat "$tmp/out")"
 log=$(sed -n "s/.*apt-get's output goes to //p" "$tmp/out")
-grep -q '^Get:39 ' "$log" || fail "the log lacks apt-get's lines: $log"
+grep -q '^Get:39 ' "$log" && ! grep -q 'status:' "$log" "$tmp/out" \
+    || fail "the log lacks apt-get's lines, or the status lines went astray: $log"
 [ ! -s "$tmp/err" ] || fail "as root, a success wrote errors: $(cat "$tmp/err")"
 
 # A failure: apt-get's error in full, and where the whole output is.

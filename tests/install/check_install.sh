@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks the built game from outside, as a desktop and a package manager see it.
 #   tree: installs it into a temporary prefix (and once more through DESTDIR) and
-#         checks the files, the icon sizes and both validators' verdicts;
+#         checks the files, the icon sizes and both validators' verdicts, then
+#         uninstalls it;
 #   deb:  packs the Debian package and checks its file list, its control fields
 #         and lintian's verdict, which must hold no error and no warning.
 # Usage: check_install.sh tree|deb <build folder>
@@ -73,6 +74,11 @@ check_tree() {
         *SVG*) ;;
         *) fail "scalable icon is: $desc" ;;
     esac
+
+    # `make uninstall` removes every file that the install wrote.
+    sh "$(dirname "$0")/../../scripts/uninstall.sh" "$build/install_manifest.txt" >/dev/null
+    left=$(cd "$prefix" && find . -type f)
+    [ -z "$left" ] || fail "files left after uninstalling: $left"
 
     # DESTDIR stages the same tree under another root, as packagers use it.
     DESTDIR=$tmp/stage cmake --install "$build" --prefix /usr >"$tmp/install.log" 2>&1 || {
