@@ -61,6 +61,14 @@ QByteArray packageOfPlatform(QStringView platform)
     return {};
 }
 
+QByteArray cannotOpen(const char *variable)
+{
+    const QByteArray display = qgetenv(variable);
+    if (display.isEmpty())
+        return QByteArray("cannot open the display: ") + variable + " is not set";
+    return "cannot open the display '" + display + "'";
+}
+
 // The line that says why the toolkit could not start. The display is named only
 // when the platform plugin was there and could not connect to it; otherwise the
 // toolkit's own reason, and how to mend it where that is known. The toolkit tells
@@ -73,9 +81,9 @@ QByteArray startFailure(const QString &fatal)
     QString missing;
     for (const StartMessage &message : std::as_const(startMessages())) {
         if (message.category == "qt.qpa.xcb" && message.text.startsWith(u"could not connect to display"))
-            return "cannot open the display '" + qgetenv("DISPLAY") + "'";
+            return cannotOpen("DISPLAY");
         if (message.text.startsWith(u"Failed to create wl_display"))
-            return "cannot open the display '" + qgetenv("WAYLAND_DISPLAY") + "'";
+            return cannotOpen("WAYLAND_DISPLAY");
         if (message.category == "qt.qpa.plugin" && reason.isEmpty()) {
             reason = message.text;
             if (const QRegularExpressionMatch match = notFound.match(reason); match.hasMatch())
