@@ -1,6 +1,7 @@
 # Tilvaro, for developers: `make play` builds the game alone and starts it, `make test`
-# builds everything and runs the whole suite headless. Both first install, with
-# apt-get, whatever Debian packages are missing. ./play and ./check call them.
+# builds everything and runs the whole suite headless. Each target first installs,
+# with apt-get, whatever Debian packages of its sets are missing (scripts/deps.sh:
+# run, deb, test, bench, fuzz, tidy, icons). ./play and ./check call them.
 
 BUILD    ?= build
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
@@ -8,37 +9,57 @@ CMAKE_FLAGS ?=
 PREFIX   ?= /usr/local
 DESTDIR  ?=
 
-.PHONY: all deps build game play run install deb icons test bench screenshots pictures fuzz asan tidy clean
+.PHONY: all deps build game play run install uninstall deb icons test bench screenshots pictures fuzz asan tidy clean
 
 all: build
 
+DEPS := @sh scripts/deps.sh
+
 deps:
-	@sh scripts/deps.sh
+	$(DEPS) run
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+# The game alone needs no test tool, so a build folder made for it leaves the
+# tests out; the first target that builds the tests turns them on. CMake's report
+# of what it found is left out; its warnings and errors are not.
+CONFIGURE := cmake --log-level=NOTICE -S . -B $(BUILD)
+define configure_game
+	@test -f $(BUILD)/CMakeCache.txt || $(CONFIGURE) -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+endef
 
-build: deps $(BUILD)/CMakeCache.txt
+build:
+	$(DEPS) run deb test
+	@grep -qsx 'BUILD_TESTING:BOOL=ON' $(BUILD)/CMakeCache.txt || $(CONFIGURE) -DBUILD_TESTING=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
 
 # The game alone, without the tests and the benchmarks.
-game: deps $(BUILD)/CMakeCache.txt
+game: deps
+	$(configure_game)
 	cmake --build $(BUILD) --target tilvaro -j $(JOBS) -- --no-print-directory
 
 play run: game
 	@$(BUILD)/src/tilvaro
 
-# `make install PREFIX=~/.local` installs for you alone; for all users, prefer the package.
+# `make install PREFIX=~/.local` installs for you alone; for all users, prefer the
+# package. The list of what it installed is kept for `make uninstall` (any later
+# `cmake --install`, the install tests' included, writes install_manifest.txt anew).
 install: game
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+	@cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
+
+# Removes what the last `make install` from this build folder installed.
+uninstall:
+	@test -f $(BUILD)/installed-files.txt || { echo "uninstall: no $(BUILD)/installed-files.txt: nothing was installed from $(BUILD) by make install" >&2; exit 1; }
+	@sh scripts/uninstall.sh $(BUILD)/installed-files.txt
+	@rm $(BUILD)/installed-files.txt
 
 # The Debian package $(BUILD)/tilvaro_1.0_amd64.deb.
 deb: game
+	$(DEPS) deb
 	cd $(BUILD) && cpack -G DEB
 
-# Draws the menu icons again from their generator (for maintainers; needs librsvg2-bin).
+# Draws the menu icons again from their generator, for maintainers.
 icons:
-	@sh scripts/deps.sh librsvg2-bin
+	$(DEPS) icons
 	sh packaging/icons/make-icons.sh
 
 test: build
@@ -47,7 +68,7 @@ test: build
 # Start-up, memory, wake-ups and a click, side by side with sgt-puzzles' fifteen
 # where it can be installed, and the clock against real time: about 4 minutes.
 bench: build
-	@sh scripts/deps.sh sgt-puzzles || echo "bench: sgt-puzzles could not be installed: absolute figures only"
+	$(DEPS) bench || echo "bench: sgt-puzzles could not be installed: absolute figures only"
 	python3 bench/run.py --build $(BUILD)
 
 # Every window at its size, then again as a screen at twice the density shows it.
@@ -56,12 +77,13 @@ screenshots: build
 	QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 $(BUILD)/tests/screenshots $(BUILD)/screenshots/x2
 
 # Draws the dialogs' background and the logo again, into resources/.
-pictures: deps $(BUILD)/CMakeCache.txt
+pictures: deps
+	$(configure_game)
 	cmake --build $(BUILD) --target makepictures -j $(JOBS) -- --no-print-directory
 	$(BUILD)/src/makepictures resources
 
 fuzz:
-	@sh scripts/deps.sh clang libclang-rt-dev
+	$(DEPS) run fuzz
 	cmake -S . -B build-fuzz -DTILVARO_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build-fuzz --target rankfile_fuzz -j $(JOBS)
 	mkdir -p build-fuzz/corpus
@@ -70,21 +92,24 @@ fuzz:
 
 # The tests built with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan:
 # any report, a leak included, fails them. The display and install tests check the
-# program from outside and are left to `make test`.
+# program from outside and are left to `make test`, as is the set-up script's test.
 ASAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
-asan: deps
+asan:
+	$(DEPS) run deb test
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_CXX_FLAGS="$(ASAN_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 	cmake --build build-asan -j $(JOBS) -- --no-print-directory
 	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-		ctest --test-dir build-asan -LE 'display|install' --output-on-failure -j $(JOBS)
+		ctest --test-dir build-asan -LE 'display|install|scripts' --output-on-failure -j $(JOBS)
 
-# clang-tidy over src/ with the checks in .clang-tidy; any finding fails it.
-tidy: deps
-	@sh scripts/deps.sh clang-tidy
-	cmake -S . -B $(BUILD) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON $(CMAKE_FLAGS)
-	cmake --build $(BUILD) --target tilvaro_core_autogen -j $(JOBS) -- --no-print-directory
-	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet '^$(CURDIR)/src/'
+# clang-tidy over src/ with the checks in .clang-tidy; any finding fails it. Only
+# the findings are shown, then one line with the result.
+tidy:
+	$(DEPS) run tidy
+	$(configure_game)
+	@$(CONFIGURE) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	@cmake --build $(BUILD) --target tilvaro_core_autogen -j $(JOBS) -- --no-print-directory >/dev/null
+	@sh scripts/tidy.sh $(BUILD) $(JOBS) '^$(CURDIR)/src/'
 
 clean:
 	rm -rf $(BUILD) build-fuzz build-asan

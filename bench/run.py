@@ -1,17 +1,28 @@
 #!/usr/bin/env python3
-"""The game's speed and memory, measured side by side with a peer: Debian's
-sgt-puzzles "fifteen" (/usr/games/sgt-fifteen), a GTK 3 sliding puzzle.
+"""The game's speed and memory, measured side by side with a peer, Debian's
+sgt-puzzles "fifteen" (/usr/games/sgt-fifteen), a GTK 3 sliding puzzle, and
+with the toolkit's floor, a bare Qt Widgets window of the game's size that
+holds one label (bench/bare_window).
 
-Prints a table for people, then one line per figure, "name: value unit":
+Prints a table for people, the targets met or missed, then one line per
+figure, "name: value unit":
 
-  startup_ratio, startup_ms, peer_startup_ms
+  startup_ratio, startup_ratio_bare, startup_ms, peer_startup_ms, bare_startup_ms
       exec -> main window mapped on an X server (Xvfb unless DISPLAY is set);
-      ours and the peer run alternately (the first of a round alternates too),
-      ROUNDS rounds after a discarded warm-up; the ratio is the median of the
-      rounds' ours/peer ratios, the times are each one's median.
-  rss_ratio, peak_rss_mb, private_dirty_mb, peer_peak_rss_mb
-      VmHWM of each 2 s after its window appears; our private dirty memory
-      from /proc/PID/smaps_rollup at the same moment.
+      ours, the peer and the bare window run in turn (which of them goes
+      first turns too), ROUNDS rounds after a discarded warm-up; a ratio is
+      the median of the rounds' ours/peer (ours/bare) ratios, the times are
+      each one's median.
+  startup_cpu_ratio, startup_cpu_ratio_bare
+      The same rounds' ratios of the CPU time that each program's threads
+      had used when its window was mapped (/proc/PID/task/*/schedstat): on a
+      busy machine the times above mostly measure the wait for a processor,
+      these hardly change.
+  rss_ratio, rss_ratio_bare, peak_rss_mb, private_dirty_mb, peer_peak_rss_mb,
+  bare_peak_rss_mb
+      VmHWM of each 2 s after its window appears, the median of MEMORY_RUNS
+      runs taken in turn; our private dirty memory from
+      /proc/PID/smaps_rollup at the same moment.
   running_wakeups_per_s, running_cpu_pct, idle_wakeups_per_30s
       Over 30 s each, a copy of ours with no game, then one with a game's
       clock running (Start clicked by XTest). A wake-up is a context
@@ -25,13 +36,12 @@ Prints a table for people, then one line per figure, "name: value unit":
 
 The runner itself stays connected to the X server the whole time, so that the
 server never resets between two programs (a reset would slow the next one's
-start). Where the peer is not installed, the absolute figures are printed and
-the ratios are left out.
+start). Where the peer is not installed, its ratios are left out.
 
-Usage: run.py --build BUILD_DIR [--rounds N] [--seconds S] [--clock-seconds S]
+Usage: run.py --build BUILD_DIR [--rounds N] [--memory-runs N] [--seconds S] [--clock-seconds S]
        run.py --build BUILD_DIR --callgrind
-The second counts the instructions of a start-up, ours and the peer's, with
-callgrind (slow, but repeatable where times are not).
+The second counts the instructions of a start-up, ours, the bare window's and
+the peer's, with callgrind (slow, but repeatable where times are not).
 """
 
 import argparse
@@ -48,6 +58,15 @@ import time
 
 PEER = "/usr/games/sgt-fifteen"
 START_BUTTON = (181, 18)  # the centre of Start, in the main window's coordinates
+
+# The game against the toolkit's floor and against the peer: figure, bound.
+# Peak memory is not held against the peer: the bare window alone needs more
+# than it does.
+TARGETS = [
+    ("startup_ratio_bare", 1.05, "start-up at most 1.05 x the bare window's"),
+    ("startup_ratio", 0.95, "start-up at most 0.95 x the peer's"),
+    ("rss_ratio_bare", 1.05, "peak memory at most 1.05 x the bare window's"),
+]
 
 MAP_NOTIFY = 19
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
@@ -117,9 +136,12 @@ class Bench:
         self.env.update(DISPLAY=display, HOME=self.tmp, XDG_RUNTIME_DIR=runtime)
         self.display = display
         self.watcher = XWatcher(display)
-        # Our copy runs from the temporary folder, so that its ranking file lands there.
+        # Our copy runs from the temporary folder, so that its ranking file lands
+        # there; the bare window's beside it, so that both load from one place.
         self.ours = os.path.join(self.tmp, "tilvaro")
         shutil.copy2(os.path.join(args.build, "src", "tilvaro"), self.ours)
+        self.bare = os.path.join(self.tmp, "bare_window")
+        shutil.copy2(os.path.join(args.build, "bench", "bare_window"), self.bare)
         self.peer = PEER if os.access(PEER, os.X_OK) else None
 
     def _start_xvfb(self):
@@ -159,9 +181,11 @@ class Bench:
         return process, (mapped - start) * 1000.0
 
     def startup(self, program):
+        """Milliseconds until the window was mapped, and the CPU time used by then."""
         process, ms = self.launch(program)
+        cpu = thread_cpu_ms(process.pid)
         stop(process)
-        return ms
+        return ms, cpu
 
     def click_start(self, process):
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
@@ -209,6 +233,19 @@ def switches(pid):
     return total, cpu, voluntary
 
 
+def thread_cpu_ms(pid):
+    """CPU time of the process's threads so far, in ms, to the nanosecond: unlike
+    the time until a window appears, it hardly changes with the machine's load."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # a thread that ended meanwhile
+    return total / 1e6
+
+
 def cpu_seconds(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
@@ -236,6 +273,11 @@ def startup_instructions(bench, program):
     raise RuntimeError("callgrind counted nothing")
 
 
+def paired_ratio(ours, other):
+    """The median of the rounds' ratios, each of one round's two times."""
+    return statistics.median(a / b for a, b in zip(ours, other))
+
+
 def run_and_pick(command, prefix):
     out = subprocess.run(command, capture_output=True, text=True,
                          env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
@@ -249,6 +291,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
     parser.add_argument("--rounds", type=int, default=15)
+    parser.add_argument("--memory-runs", type=int, default=3)
     parser.add_argument("--seconds", type=int, default=30)
     parser.add_argument("--clock-seconds", type=int, default=60)
     parser.add_argument("--callgrind", action="store_true",
@@ -257,7 +300,8 @@ def main():
     bench = Bench(args)
     if args.callgrind:
         try:
-            for name, program in (("startup_instructions", bench.ours), ("peer_startup_instructions", bench.peer)):
+            for name, program in (("startup_instructions", bench.ours), ("bare_startup_instructions", bench.bare),
+                                  ("peer_startup_instructions", bench.peer)):
                 if program:
                     print(f"{name}: {startup_instructions(bench, program)}")
         finally:
@@ -271,33 +315,40 @@ def main():
         where = "Xvfb " + bench.display if bench.xvfb else "display " + bench.display
         table.append(("X server", where))
         if not peer:
-            table.append(("peer", f"{PEER} not installed: absolute figures only"))
+            table.append(("peer", f"{PEER} not installed: no figures against it"))
 
-        # Start-up, ours and the peer alternately, after a warm-up of each.
-        bench.startup(bench.ours)
+        # Start-up, each program in turn, after a warm-up of each.
+        programs = {"ours": bench.ours, "bare": bench.bare}
         if peer:
-            bench.startup(peer)
-        ours_ms, peer_ms, ratios = [], [], []
+            programs["peer"] = peer
+        names = list(programs)
+        for program in programs.values():
+            bench.startup(program)
+        times = {name: [] for name in names}
+        cpu = {name: [] for name in names}
         for round_ in range(args.rounds):
-            if peer:
-                order = [bench.ours, peer] if round_ % 2 == 0 else [peer, bench.ours]
-                times = {p: bench.startup(p) for p in order}
-                ours_ms.append(times[bench.ours])
-                peer_ms.append(times[peer])
-                ratios.append(times[bench.ours] / times[peer])
-            else:
-                ours_ms.append(bench.startup(bench.ours))
-        startup = statistics.median(ours_ms)
-        table.append(("start-up, ours", f"{startup:.1f} ms median (min {min(ours_ms):.1f}, max {max(ours_ms):.1f})"))
+            for name in names[round_ % len(names):] + names[:round_ % len(names)]:
+                ms, cpu_ms = bench.startup(programs[name])
+                times[name].append(ms)
+                cpu[name].append(cpu_ms)
+        startup = {name: statistics.median(times[name]) for name in names}
+        for name, label in (("ours", "ours"), ("bare", "bare window"), ("peer", "peer")):
+            if name in times:
+                table.append((f"start-up, {label}", f"{startup[name]:.1f} ms median "
+                              f"(min {min(times[name]):.1f}, max {max(times[name]):.1f}), "
+                              f"CPU {statistics.median(cpu[name]):.1f} ms"))
         if peer:
-            table.append(("start-up, peer",
-                          f"{statistics.median(peer_ms):.1f} ms median (min {min(peer_ms):.1f}, max {max(peer_ms):.1f})"))
-            figures.append(("startup_ratio", statistics.median(ratios), "", "{:.3f}"))
-        figures.append(("startup_ms", startup, "ms", "{:.1f}"))
+            figures.append(("startup_ratio", paired_ratio(times["ours"], times["peer"]), "", "{:.3f}"))
+        figures.append(("startup_ratio_bare", paired_ratio(times["ours"], times["bare"]), "", "{:.3f}"))
+        figures.append(("startup_ms", startup["ours"], "ms", "{:.1f}"))
         if peer:
-            figures.append(("peer_startup_ms", statistics.median(peer_ms), "ms", "{:.1f}"))
+            figures.append(("peer_startup_ms", startup["peer"], "ms", "{:.1f}"))
+        figures.append(("bare_startup_ms", startup["bare"], "ms", "{:.1f}"))
+        if peer:
+            figures.append(("startup_cpu_ratio", paired_ratio(cpu["ours"], cpu["peer"]), "", "{:.3f}"))
+        figures.append(("startup_cpu_ratio_bare", paired_ratio(cpu["ours"], cpu["bare"]), "", "{:.3f}"))
 
-        # Memory, 2 s after each window appears.
+        # Memory, 2 s after each window appears, each program in turn.
         def memory(program):
             process, _ = bench.launch(program)
             try:
@@ -308,16 +359,23 @@ def main():
                 stop(process)
             return hwm, dirty
 
-        hwm, dirty = memory(bench.ours)
-        table.append(("peak RSS, ours", f"{hwm:.1f} MB, private dirty {dirty:.1f} MB"))
+        samples = {name: [] for name in names}
+        for _ in range(args.memory_runs):
+            for name in names:
+                samples[name].append(memory(programs[name]))
+        hwm = {name: statistics.median(h for h, _ in samples[name]) for name in names}
+        dirty = {name: statistics.median(d for _, d in samples[name]) for name in names}
+        for name, label in (("ours", "ours"), ("bare", "bare window"), ("peer", "peer")):
+            if name in hwm:
+                table.append((f"peak RSS, {label}", f"{hwm[name]:.1f} MB, private dirty {dirty[name]:.1f} MB"))
         if peer:
-            peer_hwm, peer_dirty = memory(peer)
-            table.append(("peak RSS, peer", f"{peer_hwm:.1f} MB, private dirty {peer_dirty:.1f} MB"))
-            figures.append(("rss_ratio", hwm / peer_hwm, "", "{:.3f}"))
-        figures.append(("peak_rss_mb", hwm, "MB", "{:.1f}"))
-        figures.append(("private_dirty_mb", dirty, "MB", "{:.1f}"))
+            figures.append(("rss_ratio", hwm["ours"] / hwm["peer"], "", "{:.3f}"))
+        figures.append(("rss_ratio_bare", hwm["ours"] / hwm["bare"], "", "{:.3f}"))
+        figures.append(("peak_rss_mb", hwm["ours"], "MB", "{:.1f}"))
+        figures.append(("private_dirty_mb", dirty["ours"], "MB", "{:.1f}"))
         if peer:
-            figures.append(("peer_peak_rss_mb", peer_hwm, "MB", "{:.1f}"))
+            figures.append(("peer_peak_rss_mb", hwm["peer"], "MB", "{:.1f}"))
+        figures.append(("bare_peak_rss_mb", hwm["bare"], "MB", "{:.1f}"))
 
         # Wake-ups: a copy with no game, alone, then a copy with the clock running.
         def measure(process):
@@ -371,6 +429,13 @@ def main():
     width = max(len(k) for k, _ in table)
     for key, value in table:
         print(f"  {key:<{width}}  {value}")
+    print()
+    values = {name: value for name, value, _, _ in figures}
+    for name, bound, what in TARGETS:
+        if name not in values:
+            print(f"  target: {what}: not measured")
+        else:
+            print(f"  target: {what}: {values[name]:.3f}, {'met' if values[name] <= bound else 'MISSED'}")
     print()
     for name, value, unit, fmt in figures:
         print(f"{name}: {fmt.format(value)}{(' ' + unit) if unit else ''}")

@@ -93,7 +93,9 @@ void checkTable(const QString &text)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    checkFile(bytes);
+    // The program reads no file over the size limit as a table.
+    if (bytes.size() <= RankFileSizeLimit)
+        checkFile(bytes);
 
     // As texts: every code unit, lone surrogates included ...
     QString units(bytes.size() / 2, Qt::Uninitialized);

@@ -1,7 +1,9 @@
 #include "lank.h"
 
 #include "main.h"
+#include "platform/application.h"
 #include "platform/error.h"
+#include "platform/messagebox.h"
 #include "platform/edit.h"
 #include "platform/form.h"
 #include "platform/handler.h"
@@ -60,16 +62,53 @@ void TForm2::setFieldTexts(const RankTable &table)
     }
 }
 
+// Reads the file again under its lock. Unchanged since the dialog read it, it takes
+// the table shown; changed by another copy meanwhile, it takes the new entry placed
+// in its own table. Returns false, writing nothing, when the entry makes no rank there.
+bool TForm2::saveRanking()
+{
+    const RankFileLock lock;
+    RankTable stored;
+    std::optional<QByteArray> now;
+    const bool exists = ReadRankFile(stored, &now);
+    if (now == loadedFile) {
+        WriteRankFile(fieldTexts());
+        return true;
+    }
+    Q_ASSERT(newEntryRank >= 1 && newEntryRank <= 10);
+    const std::optional<RankTable> placed =
+        placeNamedFinish(exists ? std::optional<RankTable>(stored) : std::nullopt,
+                         field(2 * newEntryRank - 1)->text(), field(2 * newEntryRank)->text());
+    if (!placed)
+        return false;
+    WriteRankFile(*placed);
+    return true;
+}
+
 void TForm2::Button1Click()
 {
     if (SaveRanking) {
         try {
-            WriteRankFile(fieldTexts());
+            rankFileBytesFromValues(fieldTexts());
+        } catch (const AppError &error) {
+            // A name that can never be stored: OK saves once the player has changed it.
+            AllowEscape();
+            throw AppError(error.message() + QStringLiteral("\n名前を直してから OK を押してください。保存しないで閉じるには Esc キーを押してください"));
+        }
+        bool saved = false;
+        try {
+            saved = saveRanking();
         } catch (const AppError &error) {
             // When saving keeps failing the player is not held in the dialog: after
             // a failure Esc closes it, and the message says so.
             AllowEscape();
             throw AppError(error.message() + QStringLiteral("\nもう一度 OK で保存し直します。保存しないで閉じるには Esc キーを押してください"));
+        }
+        if (!saved) {
+            showErrorBox(Application::title(),
+                         QStringLiteral("Top 10 はこの間にほかの Tilvaro で書き換えられ、タイム %1 は 10 位までに入らなくなりました。"
+                                        "記録は保存されません。")
+                             .arg(field(2 * newEntryRank)->text()));
         }
     }
     Close();

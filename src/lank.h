@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <array>
+#include <optional>
 
 class Edit;
 
@@ -33,7 +34,14 @@ public:
     // OK: writes the table when it holds a new entry, then closes the dialog.
     void Button1Click();
 
+    // Set by the command that fills the dialog: the ranking file's bytes as read
+    // (nothing: there was no file), and the rank of the new entry, 0 for none.
+    std::optional<QByteArray> loadedFile;
+    int newEntryRank = 0;
+
 private:
+    bool saveRanking();
+
     QList<QObject *> components_;
     std::array<Edit *, 20> fields_{};
 };

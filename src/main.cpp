@@ -11,10 +11,10 @@
 #include "platform/messagebox.h"
 #include "platform/panel.h"
 #include "platform/ticktimer.h"
+#include "platform/windowframe.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <chrono>
@@ -142,6 +142,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), seedSource(seedFromTimeOfDay)
     // A window that cannot be resized offers no maximise button either.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    if (programDrawsFrames())
+        drawOwnFrame(this);
     PopupMenu1->setFont(font()); // a popup is a window of its own and inherits no font
     // The substitute font's digits are wider than the layout's: the clock text
     // must still fit between "Time" and the buttons.
@@ -194,7 +196,8 @@ void TForm1::writeBoard(const Board &board)
 void TForm1::FormCreate()
 {
     const RankFilePlace place = rankFilePlaceFor(
-        QCoreApplication::applicationDirPath(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+        QCoreApplication::applicationDirPath(),
+        userDataFolder(qEnvironmentVariable("XDG_DATA_HOME"), qEnvironmentVariable("HOME")));
     RankFileName = place.path;
     MakeRankFolder = place.makeFolder;
 }
@@ -231,7 +234,7 @@ void TForm1::Button3Click()
     const std::unique_ptr<TForm2, ModalForm::Releaser> form(new TForm2(this));
     Form2 = form.get();
     RankTable table = form->fieldTexts();
-    if (ReadRankFile(table))
+    if (ReadRankFile(table, &form->loadedFile))
         form->setFieldTexts(table);
     form->ShowModal();
 }
@@ -358,11 +361,12 @@ void TForm1::placeFinishTime(const FinishTime &finish, const QString &solved)
     form->setAccessibleDescription(solved);
     RankTable table = form->fieldTexts();
     std::optional<int> rank = 1; // with no file the finish is the first record
-    if (ReadRankFile(table))
+    if (ReadRankFile(table, &form->loadedFile))
         rank = rankForFinish(table, finish);
     if (rank) {
         form->setFieldTexts(placeFinish(table, *rank, Label2->text()));
         form->field(2 * *rank - 1)->setReadOnly(false);
+        form->newEntryRank = *rank;
         form->Label13->hide();
         form->Label14->hide();
         SaveRanking = true;

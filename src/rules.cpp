@@ -240,3 +240,14 @@ RankTable placeFinish(const RankTable &table, int rank, const QString &clockText
     placed[2 * rank - 1] = clockText;
     return placed;
 }
+
+std::optional<RankTable> placeNamedFinish(const std::optional<RankTable> &stored, const QString &name,
+                                          const QString &clockText)
+{
+    const std::optional<int> rank = stored ? rankForFinish(*stored, finishTimeOf(clockText)) : 1;
+    if (!rank)
+        return std::nullopt;
+    RankTable placed = placeFinish(stored.value_or(defaultRankTable()), *rank, clockText);
+    placed[2 * *rank - 2] = name;
+    return placed;
+}

@@ -106,3 +106,10 @@ std::optional<int> rankForFinish(const RankTable &table, const FinishTime &finis
 // The table with a new entry at `rank`: its name empty, its time the clock text;
 // the entries from that rank down move one rank lower, and the tenth is dropped.
 RankTable placeFinish(const RankTable &table, int rank, const QString &clockText);
+
+// A finish's entry, the typed name and the clock text, placed by the same rank rule
+// into a table read afresh: `stored` nothing means no file, where it takes rank 1
+// among the defaults. Nothing when its time makes no rank there. Throws AppError
+// like rankForFinish for a stored time the search cannot read.
+std::optional<RankTable> placeNamedFinish(const std::optional<RankTable> &stored, const QString &name,
+                                          const QString &clockText);

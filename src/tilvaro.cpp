@@ -5,6 +5,7 @@
 #include "platform/form.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,31 +30,87 @@ bool needsDisplayServer()
     return platform.isEmpty() || platform.startsWith("xcb") || platform.startsWith("wayland");
 }
 
-[[noreturn]] void noDisplay(const QByteArray &why)
+[[noreturn]] void cannotStart(const QByteArray &why)
 {
     std::fprintf(stderr, "tilvaro: %s\n", why.constData());
     std::fflush(stderr);
     std::_Exit(1);
 }
 
-// While the application object starts, the toolkit's messages wait here: when it
-// cannot reach the display it would print several lines and abort with a core
-// dump; the player gets one line naming the display instead.
-QList<QByteArray> &startMessages()
+// What the toolkit says while the application object starts. Its messages wait
+// here: when it cannot start it would print several lines and abort with a core
+// dump; the player gets one line that says why instead.
+struct StartMessage
 {
-    static QList<QByteArray> messages;
+    QByteArray category;
+    QString text;
+};
+
+QList<StartMessage> &startMessages()
+{
+    static QList<StartMessage> messages;
     return messages;
 }
 
-void startMessageHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
+// The package that holds a platform plugin the toolkit did not find, where the
+// system's packages do not bring it along with the toolkit itself.
+QByteArray packageOfPlatform(QStringView platform)
 {
-    if (type == QtFatalMsg) {
-        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-        const QByteArray display = platform.startsWith("wayland") ? qgetenv("WAYLAND_DISPLAY")
-                                                                  : qgetenv("DISPLAY");
-        noDisplay("cannot open the display '" + display + "'");
+    if (platform.startsWith(u"wayland"))
+        return "qt6-wayland";
+    return {};
+}
+
+QByteArray cannotOpen(const char *variable)
+{
+    const QByteArray display = qgetenv(variable);
+    if (display.isEmpty())
+        return QByteArray("cannot open the display: ") + variable + " is not set";
+    return "cannot open the display '" + display + "'";
+}
+
+// The line that says why the toolkit could not start. The display is named only
+// when the platform plugin was there and could not connect to it; otherwise the
+// toolkit's own reason, and how to mend it where that is known. The toolkit tells
+// these causes apart in the texts of its messages alone.
+QByteArray startFailure(const QString &fatal)
+{
+    static const QRegularExpression notFound(
+        QStringLiteral(R"re(^Could not find the Qt platform plugin "([^"]*)")re"));
+    QString reason;
+    QString missing;
+    for (const StartMessage &message : std::as_const(startMessages())) {
+        if (message.category == "qt.qpa.xcb" && message.text.startsWith(u"could not connect to display"))
+            return cannotOpen("DISPLAY");
+        if (message.text.startsWith(u"Failed to create wl_display"))
+            return cannotOpen("WAYLAND_DISPLAY");
+        if (message.category == "qt.qpa.plugin" && reason.isEmpty()) {
+            reason = message.text;
+            if (const QRegularExpressionMatch match = notFound.match(reason); match.hasMatch())
+                missing = match.captured(1);
+        }
     }
-    startMessages() << message.toLocal8Bit();
+    if (reason.isEmpty())
+        reason = fatal.section(u'\n', 0, 0);
+    // An empty folder only means the toolkit's own plugin folders.
+    reason.remove(QStringLiteral(" in \"\""));
+    if (reason.endsWith(u'.'))
+        reason.chop(1);
+
+    QByteArray line = "cannot start: " + reason.toLocal8Bit();
+    if (const QByteArray package = packageOfPlatform(missing); !package.isEmpty())
+        return line + "; install the package " + package;
+    static const QRegularExpression available(QStringLiteral(R"(Available platform plugins are: ([^\n]*?)\.?\n)"));
+    if (const QRegularExpressionMatch match = available.match(fatal); match.hasMatch())
+        line += " (platforms available: " + match.captured(1).toLocal8Bit() + ")";
+    return line;
+}
+
+void startMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg)
+        cannotStart(startFailure(message));
+    startMessages() << StartMessage{context.category, message};
 }
 
 } // namespace
@@ -62,7 +119,7 @@ int main(int argc, char **argv)
 {
     choosePlatform();
     if (needsDisplayServer() && qgetenv("DISPLAY").isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty())
-        noDisplay("no display to show the game on: neither DISPLAY nor WAYLAND_DISPLAY is set");
+        cannotStart("no display to show the game on: neither DISPLAY nor WAYLAND_DISPLAY is set");
 
     // Through shared memory, every repaint of the window ends in a completion event
     // that wakes the toolkit's X thread and then the main one: ten times a second
@@ -73,8 +130,8 @@ int main(int argc, char **argv)
     qInstallMessageHandler(startMessageHandler);
     Application app(argc, argv);
     qInstallMessageHandler(nullptr);
-    for (const QByteArray &message : std::as_const(startMessages()))
-        std::fprintf(stderr, "%s\n", message.constData());
+    for (const StartMessage &message : std::as_const(startMessages()))
+        std::fprintf(stderr, "%s\n", message.text.toLocal8Bit().constData());
     startMessages().clear();
 
     TForm1 form;

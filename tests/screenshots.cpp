@@ -83,8 +83,11 @@ int main(int argc, char **argv)
     ok &= save(&form, folder, QStringLiteral("main-moved"));
 
     // A game a few seconds in, then its last move: the clock stops, the board freezes.
+    // The deal's seed and the clock are fixed, so that the picture comes out the
+    // same every time.
+    form.seedSource = [] { return 20261215u; };
     form.Button1Click();
-    QTest::qWait(1300);
+    form.Label2->setText(QStringLiteral("0:00:12:4"));
     ok &= save(&form, folder, QStringLiteral("main-playing"));
     // The finish places the time: with no ranking file yet, as the first record.
     QTemporaryDir rankDir;

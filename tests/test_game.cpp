@@ -7,9 +7,11 @@
 #include "platform/panel.h"
 #include "platform/ticktimer.h"
 #include "boardhelpers.h"
+#include "dialoghelpers.h"
 #include "testmain.h"
 
-#include <QDialog>
+#include <QAbstractButton>
+#include <QAction>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -60,6 +62,8 @@ class TestGame : public QObject
     QList<Box> boxes;
     int terminations = 0;
     TForm1 *current = nullptr;
+    // Each test's window, made anew.
+    std::unique_ptr<TForm1> form;
     // A finish opens the Top 10; here it is pressed OK at once, its file kept aside.
     std::unique_ptr<QTemporaryDir> rankDir;
     QTimer top10Closer;
@@ -75,8 +79,10 @@ private slots:
                          current && current->Timer1->isEnabled()};
         });
         Application::setTerminateHandler([this] { ++terminations; });
+        form = std::make_unique<TForm1>();
         rankDir = std::make_unique<QTemporaryDir>();
-        RankFileName = rankDir->filePath(QStringLiteral("tilrnk"));
+        RankFileName = rankDir->filePath(QStringLiteral("tilrnk")); // not where the window chose
+        MakeRankFolder = false;
         top10Shown = 0;
         top10Closer.disconnect();
         connect(&top10Closer, &QTimer::timeout, this, [this] {
@@ -94,49 +100,46 @@ private slots:
         Application::setTerminateHandler({});
         current = nullptr;
         top10Closer.stop();
+        form.reset();
         rankDir.reset();
     }
 
     void startDealsANewGame()
     {
-        TForm1 form;
-        RankFileName = rankDir->filePath(QStringLiteral("tilrnk")); // not beside the test
-        form.show();
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        form->show();
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
 
-        QStringList tiles = captions(form).mid(0, 15);
-        QVERIFY(captions(form).at(15).isEmpty());
+        QStringList tiles = captions(*form).mid(0, 15);
+        QVERIFY(captions(*form).at(15).isEmpty());
         for (int i = 8; i <= 22; ++i) {
-            Panel *cell = form.cellAt(i);
+            Panel *cell = form->cellAt(i);
             QVERIFY(cell->isVisible());
             QCOMPARE(cell->palette().color(QPalette::Window), colourOfTile(cell->text().toInt()));
         }
         std::sort(tiles.begin(), tiles.end(), [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
         QCOMPARE(tiles, Solved.mid(0, 15));
-        QVERIFY(!form.P44->isVisible());
-        QCOMPARE(enabledCells(form), 16);
-        QCOMPARE(form.Label2->text(), QStringLiteral("0:00:00:0"));
-        QVERIFY(form.Timer1->isEnabled());
+        QVERIFY(!form->P44->isVisible());
+        QCOMPARE(enabledCells(*form), 16);
+        QCOMPARE(form->Label2->text(), QStringLiteral("0:00:00:0"));
+        QVERIFY(form->Timer1->isEnabled());
 
         // The menu's "スタート" is the same command.
-        form.Label2->setText(QStringLiteral("0:00:05:0"));
-        form.N1->trigger();
-        QCOMPARE(form.Label2->text(), QStringLiteral("0:00:00:0"));
+        form->Label2->setText(QStringLiteral("0:00:05:0"));
+        form->N1->trigger();
+        QCOMPARE(form->Label2->text(), QStringLiteral("0:00:00:0"));
     }
 
     void startDuringAGameStartsAgainFromZero()
     {
-        TForm1 form;
-        RankFileName = rankDir->filePath(QStringLiteral("tilrnk")); // not beside the test
-        form.Button1Click();
-        form.Label2->setText(QStringLiteral("0:03:12:7"));
-        setBoard(form, OneMoveLeft);
-        form.Button1Click();
-        QCOMPARE(form.Label2->text(), QStringLiteral("0:00:00:0"));
-        QVERIFY(form.Timer1->isEnabled());
-        QVERIFY(captions(form).at(15).isEmpty());
-        form.Timer1Timer();
-        QCOMPARE(form.Label2->text(), QStringLiteral("0:00:00:1"));
+        form->Button1Click();
+        form->Label2->setText(QStringLiteral("0:03:12:7"));
+        setBoard(*form, OneMoveLeft);
+        form->Button1Click();
+        QCOMPARE(form->Label2->text(), QStringLiteral("0:00:00:0"));
+        QVERIFY(form->Timer1->isEnabled());
+        QVERIFY(captions(*form).at(15).isEmpty());
+        form->Timer1Timer();
+        QCOMPARE(form->Label2->text(), QStringLiteral("0:00:00:1"));
     }
 
     // Ticks that fell due while the program was held up belong to the game being
@@ -144,19 +147,17 @@ private slots:
     void startDropsTheOldGamesOverdueTicks()
     {
         using namespace std::chrono_literals;
-        TForm1 form;
-        RankFileName = rankDir->filePath(QStringLiteral("tilrnk")); // not beside the test
         FakeClock clock;
-        clock.attachTo(form);
-        form.Button1Click();
+        clock.attachTo(*form);
+        form->Button1Click();
         clock.now += 2050ms; // held up for twenty ticks and a half
-        form.Button1Click();
-        QCOMPARE(form.Label2->text(), QStringLiteral("0:00:00:0"));
-        form.Timer1->deliverDueTicks();
-        QCOMPARE(form.Label2->text(), QStringLiteral("0:00:00:0"));
+        form->Button1Click();
+        QCOMPARE(form->Label2->text(), QStringLiteral("0:00:00:0"));
+        form->Timer1->deliverDueTicks();
+        QCOMPARE(form->Label2->text(), QStringLiteral("0:00:00:0"));
         clock.now += 50ms; // the old period: the next tick is due 50 ms after the Start
-        form.Timer1->deliverDueTicks();
-        QCOMPARE(form.Label2->text(), QStringLiteral("0:00:00:1"));
+        form->Timer1->deliverDueTicks();
+        QCOMPARE(form->Label2->text(), QStringLiteral("0:00:00:1"));
     }
 
     // The finish time is the time played up to the solving click, also when the
@@ -164,32 +165,28 @@ private slots:
     void solvingClickCountsTheTicksAlreadyDue()
     {
         using namespace std::chrono_literals;
-        TForm1 form;
-        RankFileName = rankDir->filePath(QStringLiteral("tilrnk")); // not beside the test
-        form.show();
+        form->show();
         FakeClock clock;
-        clock.attachTo(form);
-        form.Button1Click();
-        setBoard(form, OneMoveLeft);
+        clock.attachTo(*form);
+        form->Button1Click();
+        setBoard(*form, OneMoveLeft);
         clock.now += 3050ms;
-        QTest::mouseClick(form.P44, Qt::LeftButton);
-        QVERIFY(!form.Timer1->isEnabled());
-        QCOMPARE(form.Label2->text(), QStringLiteral("0:00:03:0"));
+        QTest::mouseClick(form->P44, Qt::LeftButton);
+        QVERIFY(!form->Timer1->isEnabled());
+        QCOMPARE(form->Label2->text(), QStringLiteral("0:00:03:0"));
         clock.now += 1s;
-        form.Timer1->deliverDueTicks();
-        QCOMPARE(form.Label2->text(), QStringLiteral("0:00:03:0"));
+        form->Timer1->deliverDueTicks();
+        QCOMPARE(form->Label2->text(), QStringLiteral("0:00:03:0"));
     }
 
     // Every Start reseeds the generator: the same seed deals the same board, and
     // another seed another board.
     void startReseedsTheDeal()
     {
-        TForm1 form;
-        RankFileName = rankDir->filePath(QStringLiteral("tilrnk")); // not beside the test
-        const auto dealWithSeed = [&form](std::uint32_t seed) {
-            form.seedSource = [seed] { return seed; };
-            form.Button1Click();
-            return captions(form);
+        const auto dealWithSeed = [this](std::uint32_t seed) {
+            form->seedSource = [seed] { return seed; };
+            form->Button1Click();
+            return captions(*form);
         };
         const QStringList first = dealWithSeed(1);
         QCOMPARE(dealWithSeed(2) == first, false);
@@ -198,68 +195,62 @@ private slots:
 
     void solvingTheBoardEndsTheGame()
     {
-        TForm1 form;
-        RankFileName = rankDir->filePath(QStringLiteral("tilrnk")); // not beside the test
-        form.show();
-        form.Button1Click();
-        setBoard(form, "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 _ 14 15");
-        form.Label2->setText(QStringLiteral("0:01:23:4"));
+        form->show();
+        form->Button1Click();
+        setBoard(*form, "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 _ 14 15");
+        form->Label2->setText(QStringLiteral("0:01:23:4"));
 
         // A move that leaves the board unsolved changes nothing else.
-        QTest::mouseClick(form.P41, Qt::LeftButton);
-        QCOMPARE(captions(form).mid(12), (QStringList{"", "13", "14", "15"}));
-        QVERIFY(form.Timer1->isEnabled());
-        QCOMPARE(enabledCells(form), 16);
+        QTest::mouseClick(form->P41, Qt::LeftButton);
+        QCOMPARE(captions(*form).mid(12), (QStringList{"", "13", "14", "15"}));
+        QVERIFY(form->Timer1->isEnabled());
+        QCOMPARE(enabledCells(*form), 16);
 
-        QTest::mouseClick(form.P44, Qt::LeftButton);
+        QTest::mouseClick(form->P44, Qt::LeftButton);
         QCOMPARE(top10Shown, 1); // the finish time was placed
-        QCOMPARE(captions(form).mid(12), (QStringList{"13", "14", "15", ""}));
-        QVERIFY(!form.Timer1->isEnabled());
-        QCOMPARE(enabledCells(form), 0);
-        QCOMPARE(form.Label2->text(), QStringLiteral("0:01:23:4"));
+        QCOMPARE(captions(*form).mid(12), (QStringList{"13", "14", "15", ""}));
+        QVERIFY(!form->Timer1->isEnabled());
+        QCOMPARE(enabledCells(*form), 0);
+        QCOMPARE(form->Label2->text(), QStringLiteral("0:01:23:4"));
 
         // The frozen board takes no clicks.
-        QTest::mouseClick(form.P43, Qt::LeftButton);
-        QCOMPARE(captions(form), Solved);
+        QTest::mouseClick(form->P43, Qt::LeftButton);
+        QCOMPARE(captions(*form), Solved);
 
         // Start plays again.
-        form.Button1Click();
-        QCOMPARE(enabledCells(form), 16);
-        QVERIFY(form.Timer1->isEnabled());
-        QCOMPARE(form.Label2->text(), QStringLiteral("0:00:00:0"));
-        setBoard(form, OneMoveLeft);
-        QTest::mouseClick(form.P44, Qt::LeftButton);
-        QCOMPARE(captions(form), Solved);
-        QVERIFY(!form.Timer1->isEnabled());
+        form->Button1Click();
+        QCOMPARE(enabledCells(*form), 16);
+        QVERIFY(form->Timer1->isEnabled());
+        QCOMPARE(form->Label2->text(), QStringLiteral("0:00:00:0"));
+        setBoard(*form, OneMoveLeft);
+        QTest::mouseClick(form->P44, Qt::LeftButton);
+        QCOMPARE(captions(*form), Solved);
+        QVERIFY(!form->Timer1->isEnabled());
     }
 
     // Before the first Start the board is a warm-up: solving it ends nothing.
     void warmUpBoardEndsNothing()
     {
-        TForm1 form;
-        RankFileName = rankDir->filePath(QStringLiteral("tilrnk")); // not beside the test
-        form.show();
-        QTest::mouseClick(form.P43, Qt::LeftButton);
-        QTest::mouseClick(form.P44, Qt::LeftButton);
-        QCOMPARE(captions(form), Solved);
-        QCOMPARE(enabledCells(form), 16);
-        QVERIFY(!form.Timer1->isEnabled());
-        QCOMPARE(form.Label2->text(), QStringLiteral("0:00:00:0"));
+        form->show();
+        QTest::mouseClick(form->P43, Qt::LeftButton);
+        QTest::mouseClick(form->P44, Qt::LeftButton);
+        QCOMPARE(captions(*form), Solved);
+        QCOMPARE(enabledCells(*form), 16);
+        QVERIFY(!form->Timer1->isEnabled());
+        QCOMPARE(form->Label2->text(), QStringLiteral("0:00:00:0"));
         QVERIFY(boxes.isEmpty());
     }
 
     void tenHoursEndTheProgram()
     {
-        TForm1 form;
-        RankFileName = rankDir->filePath(QStringLiteral("tilrnk")); // not beside the test
-        current = &form;
-        form.Button1Click();
-        form.Label2->setText(QStringLiteral("9:59:59:8"));
-        form.Timer1Timer();
-        QCOMPARE(form.Label2->text(), QStringLiteral("9:59:59:9"));
+        current = form.get();
+        form->Button1Click();
+        form->Label2->setText(QStringLiteral("9:59:59:8"));
+        form->Timer1Timer();
+        QCOMPARE(form->Label2->text(), QStringLiteral("9:59:59:9"));
         QVERIFY(boxes.isEmpty());
 
-        form.Timer1Timer();
+        form->Timer1Timer();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].title, QStringLiteral("エラー"));
         QCOMPARE(boxes[0].text, QStringLiteral("10時間経過しました！\r\rこのソフトは経過時間が\r"
@@ -267,30 +258,44 @@ private slots:
         QCOMPARE(boxes[0].clockWhileShown, QStringLiteral("9:59:59:9"));
         QVERIFY(!boxes[0].timerWhileShown);
         QCOMPARE(terminations, 1);
-        QVERIFY(!form.Timer1->isEnabled());
+        QVERIFY(!form->Timer1->isEnabled());
         QVERIFY(!QFileInfo::exists(RankFileName));
     }
 
-    // A running clock goes on counting while a modal dialog runs its own loop.
-    void clockCountsWhileAModalDialogIsOpen()
+    // A running clock goes on counting while the dialog of a command is open, and
+    // the board stays as it was: each command by its button and its menu item.
+    void clockCountsWhileADialogIsOpen_data()
     {
-        TForm1 form;
-        RankFileName = rankDir->filePath(QStringLiteral("tilrnk")); // not beside the test
-        form.show();
-        form.Button1Click();
-        const QStringList board = captions(form);
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("dialogClass");
+        QTest::newRow("Top10") << "Button3" << "TForm2";
+        QTest::newRow("Top10を表示") << "N101" << "TForm2";
+        QTest::newRow("Inf") << "Button4" << "TForm3";
+        QTest::newRow("Information") << "Information1" << "TForm3";
+    }
 
-        QDialog dialog(&form);
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, &dialog, [&] {
-            if (form.Label2->text() >= QLatin1String("0:00:00:3"))
-                dialog.accept();
-        });
-        poll.start(10);
-        QTimer::singleShot(10000, &dialog, &QDialog::reject); // a safety net only
-        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
-        QVERIFY(form.Timer1->isEnabled());
-        QCOMPARE(captions(form), board);
+    void clockCountsWhileADialogIsOpen()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, dialogClass);
+        top10Closer.stop(); // this test closes the dialog itself
+        form->show();
+        form->Button1Click();
+        const QStringList board = captions(*form);
+        auto *command = form->findChild<QObject *>(control);
+        QVERIFY(command);
+        QVERIFY(withModalDialog<ModalForm>(this, [&] {
+            if (auto *button = qobject_cast<QAbstractButton *>(command))
+                QTest::mouseClick(button, Qt::LeftButton);
+            else
+                qobject_cast<QAction *>(command)->trigger();
+        }, [&](ModalForm *dialog) {
+            QCOMPARE(dialog->metaObject()->className(), dialogClass);
+            QTRY_VERIFY(form->Label2->text() >= QLatin1String("0:00:00:3"));
+            dialog->Close();
+        }));
+        QVERIFY(form->Timer1->isEnabled());
+        QCOMPARE(captions(*form), board);
     }
 };
 

@@ -1,17 +1,14 @@
-// The information dialog: its layout, "×", and a game that runs on meanwhile.
+// The information dialog: its layout and "×".
 
 #include "inf.h"
 #include "main.h"
 #include "platform/messagebox.h"
 #include "platform/picture.h"
 #include "platform/speedbutton.h"
-#include "platform/ticktimer.h"
-#include "boardhelpers.h"
 #include "dialoghelpers.h"
 #include "testmain.h"
 
 #include <QPointer>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -118,19 +115,6 @@ private slots:
         QCOMPARE(looks.size(), 3);
         QCOMPARE(looks[1], looks[0]);
         QCOMPARE(looks[2], looks[0]);
-    }
-
-    // A game runs on while the dialog is open; the board stays as it was.
-    void gameRunsOnMeanwhile()
-    {
-        form->Button1Click();
-        const QStringList board = captions(*form);
-        QVERIFY(withDialog([&] { form->Information1Click(); }, [&](TForm3 *dialog) {
-            QTRY_VERIFY(form->Label2->text() >= QLatin1String("0:00:00:3"));
-            QTest::mouseClick(dialog->SpeedButton1, Qt::LeftButton);
-        }));
-        QVERIFY(form->Timer1->isEnabled());
-        QCOMPARE(captions(*form), board);
     }
 };
 

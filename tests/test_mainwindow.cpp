@@ -167,16 +167,6 @@ private slots:
         QCOMPARE(captions(form), SolvedCaptions);
     }
 
-    void rankFileNameIsBesideTheExecutable()
-    {
-        const QString before = QDir::currentPath();
-        QTemporaryDir elsewhere;
-        QVERIFY(QDir::setCurrent(elsewhere.path()));
-        TForm1 form;
-        QDir::setCurrent(before);
-        QCOMPARE(RankFileName, QCoreApplication::applicationDirPath() + QStringLiteral("/tilrnk"));
-    }
-
     void exitEndsTheProgramAndWritesNothing()
     {
         TForm1 form;

@@ -6,15 +6,24 @@
 #include "filehelpers.h"
 #include "testmain.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+
+#include <grp.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -39,6 +48,16 @@ RankTable tableOf(const QStringList &values)
 
 RankTable defaults() { return defaultRankTable(); }
 
+// A value of this many letters whose scramble holds no CR and no byte 26.
+QByteArray longPlain(qsizetype size)
+{
+    QByteArray plain(size, 'a');
+    for (qsizetype k = 1; k <= size; ++k)
+        if ((k + 'a') % 256 == 13 || (k + 'a') % 256 == 26)
+            plain[k - 1] = 'b';
+    return plain;
+}
+
 // The message of the AppError that `step` throws; fails the test when none is thrown.
 QString errorOf(const std::function<void()> &step)
 {
@@ -48,6 +67,44 @@ QString errorOf(const std::function<void()> &step)
         return error.message();
     }
     return QString();
+}
+
+constexpr uid_t Nobody = 65534;
+
+// Runs `step` in a child process that has dropped to the unprivileged user nobody,
+// so that the kernel's permission checks apply: the tests run as root, who passes
+// them all. Returns the message of the AppError it threw, empty when none.
+QString asNobody(const std::function<void()> &step)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return QStringLiteral("<no pipe>");
+    const pid_t child = fork();
+    if (child == 0) {
+        QByteArray message;
+        if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0) {
+            message = "<cannot become nobody>";
+        } else {
+            try {
+                step();
+            } catch (const AppError &error) {
+                message = error.message().toUtf8();
+            }
+        }
+        if (write(pipeEnds[1], message.constData(), size_t(message.size())) != message.size())
+            _exit(2);
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    QByteArray message;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, n);
+    close(pipeEnds[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QStringLiteral("<the child failed>");
+    return QString::fromUtf8(message);
 }
 
 const QByteArray OldFile = fileOf({"Old", "0:01:00:0", "", "", "Hanako", "0:02:00:0"});
@@ -75,6 +132,7 @@ private slots:
     {
         InjectedRankFileFault = {};
         RankFileName.clear();
+        MakeRankFolder = false;
         dir.reset();
     }
 
@@ -141,11 +199,7 @@ private slots:
         QTest::newRow("byte 26 first") << QByteArray("\x1a" "bdf\r\n") << QByteArrayList{};
         QTest::newRow("byte 26 right after a CR") << QByteArray("bdf\r\x1a\nbd\r\n") << QByteArrayList{"bdf"};
         QTest::newRow("an empty name stays empty") << QByteArray("\r\nbdf\r\n") << QByteArrayList{"", "bdf"};
-        QByteArray longPlain(150000, 'a'); // longer than one read of the file
-        for (int k = 1; k <= longPlain.size(); ++k)
-            if ((k + 'a') % 256 == 13 || (k + 'a') % 256 == 26)
-                longPlain[k - 1] = 'b';
-        const QByteArray longValue = scrambled(longPlain);
+        const QByteArray longValue = scrambled(longPlain(150000)); // longer than one read of the file
         QTest::newRow("value longer than a read") << longValue + "\r\nbd\r\n" << QByteArrayList{longValue, "bd"};
     }
 
@@ -249,6 +303,7 @@ private slots:
         QTest::newRow("byte 26 in the scramble") << 10 << QStringLiteral("ドラえもん").repeated(6) << tooLong;
         QTest::newRow("long ASCII name") << 0 << QString(143, QLatin1Char('~')) << tooLong;
         QTest::newRow("a time") << 19 << QStringLiteral("0:00:00:0€") << cannot.arg(QStringLiteral("€"));
+        QTest::newRow("a file over the size limit") << 2 << QString::fromLatin1(longPlain(RankFileSizeLimit)) << tooLong;
     }
 
     void unstorableValuesAreRefused()
@@ -327,6 +382,47 @@ private slots:
         QCOMPARE(table, defaults());
     }
 
+    // Reading takes what it needs of a file, at most one byte over the size limit: a
+    // file that needs more for its twenty lines is no ranking file.
+    void largeFiles_data()
+    {
+        QTest::addColumn<QByteArray>("start"); // the file's first bytes
+        QTest::addColumn<qint64>("size");      // the file's size, the rest zero bytes
+        QTest::addColumn<bool>("read");
+        const QByteArray table = rankFileBytesFromValues(defaults());
+        QTest::newRow("100 MB without a line break") << QByteArray() << qint64(100) * 1024 * 1024 << false;
+        QTest::newRow("one byte over the limit in its first value") << QByteArray() << RankFileSizeLimit + 1 << false;
+        QTest::newRow("the limit in its first value") << QByteArray() << qint64(RankFileSizeLimit) << true;
+        QTest::newRow("twenty lines, then 100 MB") << table << qint64(100) * 1024 * 1024 << true;
+        QByteArray longLines; // the twenty lines end in many reads of the file
+        for (int n = 0; n < 20; ++n)
+            longLines += scrambled(longPlain(40000)) + "\r\n";
+        QTest::newRow("twenty long lines, then 100 MB") << longLines << qint64(100) * 1024 * 1024 << true;
+        QTest::newRow("byte 26, then 100 MB") << QByteArray(table.left(50) + "\x1a") << qint64(100) * 1024 * 1024
+                                             << true;
+    }
+
+    void largeFiles()
+    {
+        QFETCH(QByteArray, start);
+        QFETCH(qint64, size);
+        QFETCH(bool, read);
+        put(RankFileName, start);
+        QVERIFY(QFile::resize(RankFileName, size)); // sparse: it takes no room on disk
+        RankTable table = defaults();
+        table[0] = QStringLiteral("kept");
+        const RankTable before = table;
+        std::optional<QByteArray> bytes;
+        QCOMPARE(ReadRankFile(table, &bytes), read);
+        if (!read) {
+            QCOMPARE(table, before);
+            QVERIFY(!bytes);
+            return;
+        }
+        QVERIFY(bytes->size() <= RankFileSizeLimit + 1);
+        QCOMPARE(table, rankValuesFromFileBytes(start.isEmpty() ? QByteArray(size, '\0') : start));
+    }
+
     void noFileIsReadAsNothing()
     {
         RankTable table = defaults();
@@ -340,6 +436,122 @@ private slots:
         QCOMPARE(table, before);
     }
 
+    // Under the file's name only a regular file is read or written, after links: any
+    // other node reads as no file, without waiting on it, and a save leaves it as it
+    // is and says why.
+    void onlyARegularFileIsReadOrWritten_data()
+    {
+        QTest::addColumn<QString>("node"); // made beside the file's name
+        QTest::addColumn<bool>("linked");  // the name is a link to the node
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo" << false << "名前付きパイプ";
+        QTest::newRow("FIFO behind a link") << "fifo" << true << "名前付きパイプ";
+        QTest::newRow("device behind a link") << "device" << true << "デバイス";
+        QTest::newRow("folder") << "folder" << false << "フォルダ";
+        QTest::newRow("folder behind a link") << "folder" << true << "フォルダ";
+    }
+
+    void onlyARegularFileIsReadOrWritten()
+    {
+        QFETCH(QString, node);
+        QFETCH(bool, linked);
+        QFETCH(QString, kind);
+        const QString target = dir->filePath(node);
+        const QString made = linked ? target : RankFileName;
+        if (node == QLatin1String("fifo"))
+            QCOMPARE(mkfifo(QFile::encodeName(made).constData(), 0644), 0);
+        else if (node == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(made));
+        // A device of its own, never a system one, which a faulty save would replace.
+        else if (mknod(QFile::encodeName(made).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("no device node can be made here");
+        if (linked)
+            QVERIFY(QFile::link(target, RankFileName));
+        const QStringList before = filesInDir();
+
+        RankTable table = defaults();
+        QVERIFY(!ReadRankFile(table));
+        QCOMPARE(table, defaults());
+
+        const QString message = errorOf([] { WriteRankFile(defaults()); });
+        QCOMPARE(message, QStringLiteral("'%1' を保存できません: 通常のファイルではありません (%2)").arg(RankFileName, kind));
+        QCOMPARE(filesInDir(), before);
+        QCOMPARE(QFileInfo(RankFileName).isSymLink(), linked);
+        struct stat info {};
+        QCOMPARE(stat(QFile::encodeName(RankFileName).constData(), &info), 0);
+        QCOMPARE(S_ISFIFO(info.st_mode), node == QLatin1String("fifo"));
+        QCOMPARE(S_ISDIR(info.st_mode), node == QLatin1String("folder"));
+        QCOMPARE(S_ISCHR(info.st_mode), node == QLatin1String("device"));
+    }
+
+    // A link to a regular file: the save writes its target, and the link stays.
+    void aLinkToAFileKeepsBeingALink()
+    {
+        const QString target = dir->filePath(QStringLiteral("records/tilrnk"));
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("records")));
+        put(target, OldFile);
+        QVERIFY(QFile::link(target, RankFileName));
+        RankTable table;
+        QVERIFY(ReadRankFile(table));
+        QCOMPARE(table, rankValuesFromFileBytes(OldFile));
+
+        WriteRankFile(defaults());
+        QVERIFY(QFileInfo(RankFileName).isSymLink());
+        QCOMPARE(contents(target), rankFileBytesFromValues(defaults()));
+        QCOMPARE(filesInDir(), (QStringList{"records", "tilrnk"}));
+    }
+
+    // A table shared by a group: a writable file in a folder where the player can
+    // make no file. The save writes it in place; a read-only file is still refused;
+    // where the folder is writable the save stays atomic, a new file put in its place.
+    // The save runs as the unprivileged user nobody, as the tests run as root.
+    void aWritableFileInAFolderThePlayerCannotWrite_data()
+    {
+        QTest::addColumn<bool>("folderWritable");
+        QTest::addColumn<bool>("fileWritable");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("writable file: written in place") << false << true << "";
+        QTest::newRow("read-only file: refused") << false << false << "is not writable";
+        QTest::newRow("writable folder: replaced whole") << true << true << "";
+    }
+
+    void aWritableFileInAFolderThePlayerCannotWrite()
+    {
+        QFETCH(bool, folderWritable);
+        QFETCH(bool, fileWritable);
+        QFETCH(QString, failure);
+        const QString shared = dir->filePath(QStringLiteral("shared"));
+        QVERIFY(QDir().mkdir(shared));
+        RankFileName = shared + QStringLiteral("/tilrnk");
+        put(RankFileName, OldFile);
+        const QByteArray path = QFile::encodeName(RankFileName);
+        QCOMPARE(chmod(QFile::encodeName(dir->path()).constData(), 0755), 0);
+        QCOMPARE(chmod(QFile::encodeName(shared).constData(), 0755), 0);
+        QCOMPARE(chown(path.constData(), Nobody, Nobody), 0);
+        QCOMPARE(chmod(path.constData(), fileWritable ? 0664 : 0444), 0);
+        if (folderWritable)
+            QCOMPARE(chown(QFile::encodeName(shared).constData(), Nobody, Nobody), 0);
+        struct stat before {};
+        QCOMPARE(stat(path.constData(), &before), 0);
+
+        // As at OK: the lock, which cannot be made in that folder, and the save.
+        const QString message = asNobody([] {
+            const RankFileLock lock;
+            WriteRankFile(defaults());
+        });
+        QVERIFY2(failure.isEmpty() ? message.isEmpty() : message.endsWith(failure), qPrintable(message));
+        QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"tilrnk"});
+        if (!failure.isEmpty()) {
+            QCOMPARE(contents(RankFileName), OldFile);
+            return;
+        }
+        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(defaults()));
+        struct stat after {};
+        QCOMPARE(stat(path.constData(), &after), 0);
+        QCOMPARE(after.st_ino == before.st_ino, !folderWritable);
+    }
+
     // Real failures, not injected ones: the system's own error reaches the message,
     // and neither the table nor the old file is touched.
     void realReadFailureLeavesTheTable()
@@ -351,17 +563,27 @@ private slots:
         QCOMPARE(table, defaults());
     }
 
+    // A size limit cuts the new file short: early, or in its last line alone. The old
+    // file stays, and the message says why.
+    void realShortWriteKeepsTheOldFileAndSaysWhy_data()
+    {
+        QTest::addColumn<qint64>("shortBy"); // how far under the new file's size the limit is
+        QTest::newRow("cut early") << qint64(160);
+        QTest::newRow("only the last line cut") << qint64(1);
+    }
+
     void realShortWriteKeepsTheOldFileAndSaysWhy()
     {
+        QFETCH(qint64, shortBy);
         put(RankFileName, OldFile);
         RankTable table = defaults();
-        table[0] = QString(60, QLatin1Char('a')); // the new file is longer than the limit below
+        table[0] = QString(60, QLatin1Char('a'));
 
         struct rlimit old {};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
         const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit limited = old;
-        limited.rlim_cur = 100;
+        limited.rlim_cur = rlim_t(rankFileBytesFromValues(table).size() - shortBy);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
         const QString message = errorOf([&] { WriteRankFile(table); });
         setrlimit(RLIMIT_FSIZE, &old);
@@ -372,28 +594,99 @@ private slots:
         QCOMPARE(filesInDir(), QStringList{QStringLiteral("tilrnk")});
     }
 
-    // An installed copy keeps its file in the per-user data folder, made on the
-    // first save; any other copy keeps it beside itself and makes no folder.
-    void installedCopyKeepsItsFileInTheUsersFolder()
+    // Where each kind of copy keeps its file: in the per-user data folder when it is
+    // installed or runs from its build tree, beside itself anywhere else.
+    void whereEachCopyKeepsItsFile_data()
     {
-        const QString prefix = dir->filePath(QStringLiteral("prefix"));
-        const QString bin = prefix + QStringLiteral("/bin");
+        QTest::addColumn<QString>("marker"); // a file that tells the kind of copy
+        QTest::addColumn<QString>("executableFolder");
+        QTest::addColumn<bool>("inDataFolder");
+        QTest::newRow("copied elsewhere") << "" << "copy" << false;
+        QTest::newRow("installed") << "prefix/share/applications/org.example.Tilvaro.desktop" << "prefix/bin" << true;
+        QTest::newRow("in its build tree") << "build/CMakeCache.txt" << "build/src" << true;
+        QTest::newRow("deep in its build tree") << "build/CMakeCache.txt" << "build/src/a/b" << true;
+        QTest::newRow("beside its build cache") << "build/CMakeCache.txt" << "build" << true;
+        QTest::newRow("copied beside a build tree") << "build/CMakeCache.txt" << "copy" << false;
+    }
+
+    void whereEachCopyKeepsItsFile()
+    {
+        QFETCH(QString, marker);
+        QFETCH(QString, executableFolder);
+        QFETCH(bool, inDataFolder);
+        const QString folder = dir->filePath(executableFolder);
+        QVERIFY(QDir().mkpath(folder));
+        if (!marker.isEmpty()) {
+            QVERIFY(QDir().mkpath(QFileInfo(dir->filePath(marker)).path()));
+            put(dir->filePath(marker), "");
+        }
         const QString data = dir->filePath(QStringLiteral("home/.local/share"));
-        QVERIFY(QDir().mkpath(bin));
-        QCOMPARE(rankFilePlaceFor(bin, data), (RankFilePlace{bin + QStringLiteral("/tilrnk"), false}));
+        const RankFilePlace expected = inDataFolder ? RankFilePlace{data + QStringLiteral("/tilvaro/tilrnk"), true}
+                                                    : RankFilePlace{folder + QStringLiteral("/tilrnk"), false};
+        QCOMPARE(rankFilePlaceFor(folder, data), expected);
+    }
 
-        QVERIFY(QDir().mkpath(prefix + QStringLiteral("/share/applications")));
-        put(prefix + QStringLiteral("/share/applications/org.example.Tilvaro.desktop"), "[Desktop Entry]\n");
-        const RankFilePlace place = rankFilePlaceFor(bin, data);
-        QCOMPARE(place, (RankFilePlace{data + QStringLiteral("/tilvaro/tilrnk"), true}));
+    // The tests run from their build tree, as the copy that ./play starts does: the
+    // window's creation puts the file in the per-user data folder, by the XDG rules
+    // and wherever the program was started from. Without an absolute home a save fails.
+    void theWindowOfABuildTreeCopyChoosesTheDataFolder_data()
+    {
+        QTest::addColumn<QString>("xdgDataHome"); // relative to the test's folder unless it starts with "/"
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("file");        // empty: none
+        QTest::newRow("XDG_DATA_HOME") << "/data" << "/home" << "data/tilvaro/tilrnk";
+        QTest::newRow("no XDG_DATA_HOME") << "" << "/home" << "home/.local/share/tilvaro/tilrnk";
+        QTest::newRow("a relative XDG_DATA_HOME") << "data" << "/home" << "home/.local/share/tilvaro/tilrnk";
+        QTest::newRow("a relative HOME") << "data" << "home" << "";
+        QTest::newRow("no HOME") << "" << "" << "";
+    }
 
-        RankFileName = place.path;
-        MakeRankFolder = place.makeFolder;
+    void theWindowOfABuildTreeCopyChoosesTheDataFolder()
+    {
+        QFETCH(QString, xdgDataHome);
+        QFETCH(QString, home);
+        QFETCH(QString, file);
+        QVERIFY(QFileInfo::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/../CMakeCache.txt")));
+        const auto underTest = [this](const QString &path) {
+            return path.startsWith(QLatin1Char('/')) ? QString(dir->path() + path) : path;
+        };
+        const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+        const QByteArray oldHome = qgetenv("HOME");
+        const QString oldCurrent = QDir::currentPath();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(underTest(xdgDataHome)));
+        qputenv("HOME", QFile::encodeName(underTest(home)));
+        QVERIFY(QDir::setCurrent(dir->path()));
+        {
+            const TForm1 form;
+        }
+        const QString message = errorOf([] { WriteRankFile(defaults()); });
+        QDir::setCurrent(oldCurrent);
+        qputenv("XDG_DATA_HOME", oldData);
+        qputenv("HOME", oldHome);
+
+        if (file.isEmpty()) {
+            QCOMPARE(RankFileName, QString());
+            QCOMPARE(message, QStringLiteral("Top 10 を保存する場所がありません: XDG_DATA_HOME も HOME も絶対パスではありません"));
+            QCOMPARE(filesInDir(), QStringList());
+            return;
+        }
+        QCOMPARE(RankFileName, dir->filePath(file));
+        QVERIFY(MakeRankFolder);
+        QCOMPARE(message, QString());
+        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(defaults()));
+        QCOMPARE(filesInDir(), QStringList{file.section(QLatin1Char('/'), 0, 0)});
+    }
+
+    // In the per-user data folder the file's folder is made on the first save.
+    void theDataFolderIsMadeOnTheFirstSave()
+    {
+        const QString data = dir->filePath(QStringLiteral("home/.local/share"));
+        RankFileName = data + QStringLiteral("/tilvaro/tilrnk");
+        MakeRankFolder = true;
         RankTable table = defaults();
         QVERIFY(!ReadRankFile(table)); // reading makes nothing
         QVERIFY(!QFileInfo::exists(data));
         WriteRankFile(table);
-        MakeRankFolder = false;
         QCOMPARE(contents(RankFileName), rankFileBytesFromValues(table));
     }
 

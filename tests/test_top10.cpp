@@ -16,16 +16,23 @@
 #include "filehelpers.h"
 #include "testmain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QLockFile>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <functional>
 #include <memory>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 const char *OneMoveLeft = "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 _ 15";
 
@@ -113,6 +120,11 @@ class TestTop10 : public QObject
         QTest::mouseClick(form->P44, Qt::LeftButton);
     }
 
+    QStringList filesInDir() const
+    {
+        return QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
     Shown finishAndLook(const QString &clock)
     {
         Shown shown;
@@ -132,11 +144,14 @@ private slots:
         QVERIFY(dir->isValid());
         window.open();
         RankFileName = dir->filePath(QStringLiteral("tilrnk"));
+        MakeRankFolder = false; // the window chose the data folder of a build-tree copy
         SaveRanking = false;
     }
 
     void cleanup()
     {
+        InjectedRankFileFault = {};
+        RankFileLockWait = 10s;
         window.close();
         dir.reset();
     }
@@ -243,19 +258,6 @@ private slots:
         QVERIFY(boxes.isEmpty());
     }
 
-    // The view leaves a running game as it was, and its clock counts on.
-    void viewDuringAGameLeavesItRunning()
-    {
-        form->Button1Click();
-        const QStringList board = captions(*form);
-        QVERIFY(withDialog([&] { form->N101->trigger(); }, [&](TForm2 *dialog) {
-            QTRY_VERIFY(form->Label2->text() >= QLatin1String("0:00:00:3"));
-            pressOk(dialog);
-        }));
-        QVERIFY(form->Timer1->isEnabled());
-        QCOMPARE(captions(*form), board);
-    }
-
     // A whole game: the finish takes rank 1 with no file, the player types a
     // Japanese name, OK writes the scrambled CP932 file, and the next view shows it.
     void aFinishIsPlacedNamedAndSaved()
@@ -304,46 +306,75 @@ private slots:
     {
         QTest::addColumn<QString>("clock");
         QTest::addColumn<int>("rank"); // 0: none
+        QTest::addColumn<QStringList>("shown");
 
-        QTest::newRow("faster than all: rank 1") << "0:00:59:9" << 1;
-        QTest::newRow("between 2 and 3: rank 3") << "0:02:30:0" << 3;
-        QTest::newRow("equal to rank 3: below it") << "0:03:00:0" << 4;
-        QTest::newRow("just before the tenth") << "0:09:59:9" << 10;
-        QTest::newRow("equal to the tenth: none") << "0:10:00:0" << 0;
-        QTest::newRow("slower than all: none") << "1:00:00:0" << 0;
+        QTest::newRow("faster than all: rank 1")
+            << "0:00:59:9" << 1
+            << QStringList{"", "0:00:59:9", "P1", "0:01:00:0", "P2", "0:02:00:0", "P3", "0:03:00:0", "P4", "0:04:00:0",
+                           "P5", "0:05:00:0", "P6", "0:06:00:0", "P7", "0:07:00:0", "P8", "0:08:00:0", "P9", "0:09:00:0"};
+        QTest::newRow("between 2 and 3: rank 3")
+            << "0:02:30:0" << 3
+            << QStringList{"P1", "0:01:00:0", "P2", "0:02:00:0", "", "0:02:30:0", "P3", "0:03:00:0", "P4", "0:04:00:0",
+                           "P5", "0:05:00:0", "P6", "0:06:00:0", "P7", "0:07:00:0", "P8", "0:08:00:0", "P9", "0:09:00:0"};
+        QTest::newRow("equal to rank 3: below it")
+            << "0:03:00:0" << 4
+            << QStringList{"P1", "0:01:00:0", "P2", "0:02:00:0", "P3", "0:03:00:0", "", "0:03:00:0", "P4", "0:04:00:0",
+                           "P5", "0:05:00:0", "P6", "0:06:00:0", "P7", "0:07:00:0", "P8", "0:08:00:0", "P9", "0:09:00:0"};
+        QTest::newRow("just before the tenth")
+            << "0:09:59:9" << 10
+            << QStringList{"P1", "0:01:00:0", "P2", "0:02:00:0", "P3", "0:03:00:0", "P4", "0:04:00:0", "P5", "0:05:00:0",
+                           "P6", "0:06:00:0", "P7", "0:07:00:0", "P8", "0:08:00:0", "P9", "0:09:00:0", "", "0:09:59:9"};
+        const QStringList stored{"P1", "0:01:00:0", "P2", "0:02:00:0", "P3", "0:03:00:0", "P4", "0:04:00:0",
+                                 "P5", "0:05:00:0", "P6", "0:06:00:0", "P7", "0:07:00:0", "P8", "0:08:00:0",
+                                 "P9", "0:09:00:0", "P10", "0:10:00:0"};
+        QTest::newRow("equal to the tenth: none") << "0:10:00:0" << 0 << stored;
+        QTest::newRow("slower than all: none") << "1:00:00:0" << 0 << stored;
     }
 
     void placement()
     {
         QFETCH(QString, clock);
         QFETCH(int, rank);
-        const RankTable stored = minutesTable();
-        WriteRankFile(stored);
+        QFETCH(QStringList, shown);
+        WriteRankFile(minutesTable());
         const QByteArray file = contents(RankFileName);
 
-        const Shown shown = finishAndLook(clock);
+        const Shown seen = finishAndLook(clock);
         QVERIFY(boxes.isEmpty());
+        QCOMPARE(seen.fields, tableOf(shown));
         if (rank == 0) {
-            QCOMPARE(shown.fields, stored);
-            QVERIFY(shown.writable.isEmpty());
-            QVERIFY(shown.yourTimeShown);
-            QCOMPARE(shown.yourTime, clock);
+            QVERIFY(seen.writable.isEmpty());
+            QVERIFY(seen.yourTimeShown);
+            QCOMPARE(seen.yourTime, clock);
             QVERIFY(!SaveRanking);
             QCOMPARE(contents(RankFileName), file); // OK wrote nothing
             return;
         }
-        QCOMPARE(shown.writable, QList<int>{2 * rank - 1});
-        QVERIFY(!shown.yourTimeShown);
+        QCOMPARE(seen.writable, QList<int>{2 * rank - 1});
+        QVERIFY(!seen.yourTimeShown);
         QVERIFY(SaveRanking);
-        RankTable expected = stored;
-        for (int n = 19; n >= 2 * rank; --n)
-            expected[n] = stored[n - 2];
-        expected[2 * rank - 2] = QString();
-        expected[2 * rank - 1] = clock;
-        QCOMPARE(shown.fields, expected);
         // OK with the name left empty stores "Nothing".
-        expected[2 * rank - 2] = QStringLiteral("Nothing");
-        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(expected));
+        shown[2 * rank - 2] = QStringLiteral("Nothing");
+        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(tableOf(shown)));
+    }
+
+    // A finish that makes no rank after one that made a rank: OK writes nothing,
+    // not even the same table again.
+    void aFinishWithoutARankAfterARankedOneWritesNothing()
+    {
+        WriteRankFile(minutesTable());
+        QVERIFY(finishAndLook(QStringLiteral("0:00:30:0")).writable == QList<int>{1});
+        QVERIFY(SaveRanking);
+        const QByteArray file = contents(RankFileName);
+        struct stat before {};
+        QCOMPARE(stat(QFile::encodeName(RankFileName).constData(), &before), 0);
+
+        QVERIFY(finishAndLook(QStringLiteral("1:00:00:0")).yourTimeShown);
+        QVERIFY(!SaveRanking);
+        struct stat after {};
+        QCOMPARE(stat(QFile::encodeName(RankFileName).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino); // a save puts a new file in place
+        QCOMPARE(contents(RankFileName), file);
     }
 
     // An unreadable time that the search reaches ends the placing: one error box,
@@ -363,6 +394,10 @@ private slots:
         noTenths[3] = QStringLiteral("0:02:00"); // equal H:MM:SS, then no tenths digit
         QTest::newRow("tenths missing where they decide") << rankFileBytesFromValues(noTenths)
                                                           << "Tilvaro|'' は時刻ではありません.";
+        RankTable colonTenths = minutesTable();
+        colonTenths[3] = QStringLiteral("0:02:00::"); // the character after '9'
+        QTest::newRow("a ':' where the tenths decide") << rankFileBytesFromValues(colonTenths)
+                                                       << "Tilvaro|':' は時刻ではありません.";
         QTest::newRow("a 0-byte file") << QByteArray() << "Tilvaro|'' は時刻ではありません.";
     }
 
@@ -440,6 +475,125 @@ private slots:
         QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("still-gone"))));
     }
 
+    // Two copies of the game in one folder finish one after the other, and both
+    // dialogs are open before either saves: whichever saves second places its entry
+    // in the table that the first one wrote, and both records stay.
+    void twoCopiesKeepBothRecords_data()
+    {
+        QTest::addColumn<bool>("laterSavesFirst");
+        QTest::newRow("the later finish saves first") << true;
+        QTest::newRow("the earlier finish saves first") << false;
+    }
+
+    void twoCopiesKeepBothRecords()
+    {
+        QFETCH(bool, laterSavesFirst);
+        TForm1 other; // the second copy, which finishes faster
+        RankFileName = dir->filePath(QStringLiteral("tilrnk")); // its window chose another place
+        MakeRankFolder = false;
+        QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:01:00:0")); }, [&](TForm2 *first) {
+            QTest::keyClicks(first->Edit1, "Ann");
+            // The first dialog keeps the second copy's window from input: its
+            // handlers are called as its own clicks would.
+            const bool opened = withDialog([&] {
+                other.Button1Click();
+                setBoard(other, OneMoveLeft);
+                other.Label2->setText(QStringLiteral("0:00:50:0"));
+                other.NumMove(other.P44);
+            }, [&](TForm2 *second) {
+                QCOMPARE(second->newEntryRank, 1); // the file is still as the first dialog read it
+                if (!laterSavesFirst)
+                    first->Button1Click();
+                QTest::keyClicks(second->Edit1, "Bob");
+                pressOk(second);
+            });
+            QVERIFY(opened);
+            if (laterSavesFirst)
+                pressOk(first);
+        }));
+        QVERIFY(boxes.isEmpty());
+        QCOMPARE(rankValuesFromFileBytes(contents(RankFileName)),
+                 tableOf({"Bob", "0:00:50:0", "Ann", "0:01:00:0", "Nothing", "9:59:59:9", "Nothing", "9:59:59:9",
+                          "Nothing", "9:59:59:9", "Nothing", "9:59:59:9", "Nothing", "9:59:59:9",
+                          "Nothing", "9:59:59:9", "Nothing", "9:59:59:9", "Nothing", "9:59:59:9"}));
+        QCOMPARE(filesInDir(), QStringList{"tilrnk"}); // the lock leaves nothing behind
+    }
+
+    // Another copy filled the table with faster times between the finish and OK:
+    // nothing is written, one box says so, and the dialog closes.
+    void aRecordOvertakenMeanwhileIsNotSaved()
+    {
+        const RankTable faster = tableOf({"A", "0:00:10:0", "B", "0:00:20:0", "C", "0:00:30:0", "D", "0:00:40:0",
+                                          "E", "0:00:50:0", "F", "0:01:00:0", "G", "0:01:10:0", "H", "0:01:20:0",
+                                          "I", "0:01:30:0", "J", "0:01:40:0"});
+        QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:01:45:0")); }, [&](TForm2 *dialog) {
+            WriteRankFile(faster);
+            QTest::keyClicks(dialog->Edit1, "Ann");
+            pressOk(dialog);
+            QVERIFY(!dialog->isVisible());
+        }));
+        QCOMPARE(boxes, QStringList{"Tilvaro|Top 10 はこの間にほかの Tilvaro で書き換えられ、タイム 0:01:45:0 は "
+                                    "10 位までに入らなくなりました。記録は保存されません。"});
+        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(faster));
+    }
+
+    // A file that cannot be read at OK, or whose table cannot be searched, fails
+    // the save: the dialog stays with the name typed, and Esc leaves it.
+    void aFileUnreadableAtOkFailsTheSave_data()
+    {
+        QTest::addColumn<bool>("readFails");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("a file that cannot be read") << true << QString("を読み込めません: injected fault\n");
+        QTest::newRow("a time the search cannot read") << false << QString("'bad' は時刻ではありません\n");
+    }
+
+    void aFileUnreadableAtOkFailsTheSave()
+    {
+        QFETCH(bool, readFails);
+        QFETCH(QString, box);
+        WriteRankFile(minutesTable());
+        QByteArray changed;
+        QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:30:0")); }, [&](TForm2 *dialog) {
+            RankTable damaged = minutesTable();
+            damaged[1] = QStringLiteral("bad");
+            WriteRankFile(damaged);
+            changed = contents(RankFileName);
+            InjectedRankFileFault.readStep = readFails ? 1 : -1;
+            QTest::keyClicks(dialog->Edit1, "Ann");
+            pressOk(dialog);
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(dialog->Edit1->text(), QStringLiteral("Ann"));
+            QTest::keyClick(dialog->Edit1, Qt::Key_Escape);
+            QVERIFY(!dialog->isVisible());
+        }));
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].contains(box) && boxes[0].contains(QStringLiteral("Esc")), qPrintable(boxes[0]));
+        QCOMPARE(contents(RankFileName), changed);
+    }
+
+    // A save waits for the lock of another copy that is saving; held too long, it
+    // fails the save, and OK saves once the lock is gone.
+    void aSaveTakesTheLock()
+    {
+        QLockFile otherCopy(RankFileName + QStringLiteral(".lock"));
+        QVERIFY(otherCopy.tryLock());
+        RankFileLockWait = 50ms;
+        QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:30:0")); }, [&](TForm2 *dialog) {
+            QTest::keyClicks(dialog->Edit1, "Ann");
+            pressOk(dialog);
+            QVERIFY(dialog->isVisible());
+            QVERIFY(!QFile::exists(RankFileName));
+            otherCopy.unlock();
+            pressOk(dialog);
+        }));
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].startsWith(QStringLiteral("Tilvaro|'%1' を保存できません: ほかの Tilvaro が保存しています\n")
+                                         .arg(RankFileName)),
+                 qPrintable(boxes[0]));
+        QCOMPARE(rankValuesFromFileBytes(contents(RankFileName))[0], QStringLiteral("Ann"));
+        QCOMPARE(filesInDir(), QStringList{"tilrnk"});
+    }
+
     // Characters that input methods type under other code points than CP932's are
     // shown and stored as CP932's own; others CP932 lacks are still refused.
     void typedNamesTakeCp932Forms()
@@ -456,12 +610,42 @@ private slots:
             typeByInputMethod(dialog->Edit1, QStringLiteral("é"));
             pressOk(dialog);
             QCOMPARE(boxes.size(), 1);
-            QVERIFY2(boxes[0].startsWith(QStringLiteral("Tilvaro|'é' には記録できない文字 'é' があります")),
-                     qPrintable(boxes[0]));
+            QCOMPARE(boxes[0], QStringLiteral("Tilvaro|'é' には記録できない文字 'é' があります\n名前を直してから OK を"
+                                              "押してください。保存しないで閉じるには Esc キーを押してください."));
             dialog->Edit1->clear();
             pressOk(dialog);
         }));
         QCOMPARE(rankValuesFromFileBytes(contents(RankFileName))[0], QStringLiteral("Nothing"));
+    }
+
+    // Every rank's name field shows a typed character in its CP932 form at once, and
+    // the cursor stays after it.
+    void everyNameFieldTakesCp932Forms_data()
+    {
+        QTest::addColumn<int>("rank");
+        for (int rank = 1; rank <= 10; ++rank)
+            QTest::addRow("rank %d", rank) << rank;
+    }
+
+    void everyNameFieldTakesCp932Forms()
+    {
+        QFETCH(int, rank);
+        WriteRankFile(minutesTable()); // rank k at 0:0k:00:0
+        const QString clock = QStringLiteral("0:%1:30:0").arg(rank - 1, 2, 10, QLatin1Char('0'));
+        QVERIFY(withDialog([&] { finishAt(clock); }, [&](TForm2 *dialog) {
+            Edit *name = dialog->field(2 * rank - 1);
+            QVERIFY(!name->isReadOnly());
+            name->setFocus();
+            QTest::keyClicks(name, "ab");
+            QTest::keyClick(name, Qt::Key_Left);
+            typeByInputMethod(name, QStringLiteral("〜"));
+            QCOMPARE(name->text(), QStringLiteral("a～b"));
+            QCOMPARE(name->cursorPosition(), 2);
+            QTest::keyClicks(name, "c");
+            pressOk(dialog);
+        }));
+        QVERIFY(boxes.isEmpty());
+        QCOMPARE(rankValuesFromFileBytes(contents(RankFileName))[2 * rank - 2], QStringLiteral("a～cb"));
     }
 
     // A picture that does not decode is reported; the dialog and the game go on.

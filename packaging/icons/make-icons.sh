@@ -50,14 +50,26 @@ board_svg() {
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
+# Replaces a file only when its content changes: a file touched for nothing (the
+# window's icon is a resource of the program's library) would make the next build
+# relink everything.
+put() {
+    if cmp -s "$1" "$2"; then
+        echo "unchanged $3"
+    else
+        cp "$1" "$2"
+        echo "wrote $3"
+    fi
+}
+
 # size frame margin tile gap highlight shadow
 while read -r n f m t g h s; do
     board_svg "$n" "$f" "$m" "$t" "$g" "$h" "$s" >"$tmp/$n.svg"
-    rsvg-convert --width "$n" --height "$n" --output "tilvaro-$n.png" "$tmp/$n.svg"
-    echo "wrote packaging/icons/tilvaro-$n.png"
+    rsvg-convert --width "$n" --height "$n" --output "$tmp/$n.png" "$tmp/$n.svg"
+    put "$tmp/$n.png" "tilvaro-$n.png" "packaging/icons/tilvaro-$n.png"
     # The 64-pixel icon is also the window's icon on a screen at twice the density.
-    [ "$n" -eq 64 ] && cp tilvaro-64.png ../../resources/tilvaro@2x.png && echo "wrote resources/tilvaro@2x.png"
-    [ "$n" -eq 256 ] && cp "$tmp/$n.svg" org.example.Tilvaro.svg && echo "wrote packaging/icons/org.example.Tilvaro.svg"
+    [ "$n" -eq 64 ] && put "$tmp/$n.png" ../../resources/tilvaro@2x.png resources/tilvaro@2x.png
+    [ "$n" -eq 256 ] && put "$tmp/$n.svg" org.example.Tilvaro.svg packaging/icons/org.example.Tilvaro.svg
 done <<'SIZES'
 16 1 1 3 0 0 1
 48 1 2 9 2 1 1

@@ -69,7 +69,13 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // Lets a Wayland desktop match the window to the installed menu entry and its icon.
     setDesktopFileName(QStringLiteral("org.example.Tilvaro"));
     QIcon icon(QPixmap::fromImage(readPng(QStringLiteral(":/tilvaro.png"))));
-    icon.addPixmap(QPixmap::fromImage(readPng(QStringLiteral(":/tilvaro@2x.png")))); // for dense screens
+    // The reader marks the 64-pixel picture, by its "@2x" name, as the 32-pixel
+    // one at twice the density: the icon would then list 32 x 32 twice, and the
+    // window system would never see the finer picture. Added as a size of its
+    // own, it serves both the 64-pixel slot and a 32-pixel one on a dense screen.
+    QImage large = readPng(QStringLiteral(":/tilvaro@2x.png"));
+    large.setDevicePixelRatio(1);
+    icon.addPixmap(QPixmap::fromImage(large));
     setWindowIcon(icon);
     installFontSubstitutes();
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))

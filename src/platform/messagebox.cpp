@@ -1,5 +1,7 @@
 #include "platform/messagebox.h"
 
+#include "platform/windowframe.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -19,6 +21,8 @@ void showErrorBox(const QString &title, const QString &text)
     }
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok,
                     nullptr); // centred on the screen
+    if (programDrawsFrames())
+        drawOwnFrame(&box);
     box.exec();
 }
 

@@ -1,14 +1,15 @@
 """The main window and the Top 10 on a real X server: start-up, a short game, the
-ten-hour stop, a missing display, and a game solved by clicks up to its saved record."""
+ten-hour stop, and a game solved by clicks up to its saved record. Start-ups
+that fail are in cases_startup.py."""
 
 from display import *  # noqa: F401,F403 (the shared session, helpers and @case)
 
 
 @case
-def startup(program):
+def startup(program, window_manager=True):
     """Title, client size, fixed size hints, no maximise, the frame centred on the screen."""
     with Session(program) as s:
-        s.start_x(window_manager=True)
+        s.start_x(window_manager=window_manager)
         wid = start_main_window(s)
         check(s.title(wid) == TITLE, f"title {s.title(wid)!r}, not {TITLE!r}")
 
@@ -105,7 +106,7 @@ def ten_hours(program):
         # Both the wall clock and the monotonic clock run 10000 times fast:
         # ten hours of play pass in under four seconds.
         s.start_program({"LD_PRELOAD": libfaketime(), "FAKETIME": "+0 x10000",
-                         "FAKETIME_DONT_FAKE_MONOTONIC": "0"})
+                         "FAKETIME_DONT_FAKE_MONOTONIC": "0", "NO_FAKE_STAT": "1"})
         wid = s.wait_window(TITLE)
         wait_focus(s, wid)
         s.key("Return")
@@ -118,22 +119,6 @@ def ten_hours(program):
         code = s.wait_exit(10)
         check(code == 0, f"dismissing the ten-hour box ended the program with exit code {code}, not 0")
         check(not s.rank_files(), f"the ten-hour stop left a ranking file behind: {s.rank_files()}")
-
-
-@case
-def no_display(program):
-    """No display, or one that no server answers: one line on stderr, exit code 1, no crash."""
-    for label, display in (("without DISPLAY", None), ("with a stale DISPLAY", unused_display())):
-        with Session(program) as s:
-            s.start_program({"DISPLAY": display} if display else {})
-            code = s.wait_exit(20)
-            lines = s.stderr_lines()
-            check(code >= 0, f"{label}: the program was killed by signal {-code}; stderr: {lines}")
-            check(code == 1, f"{label}: exit code {code}, not 1; stderr: {lines}")
-            check(len(lines) == 1 and lines[0].strip(),
-                  f"{label}: stderr should be one line, it is {len(lines)}: {lines}")
-            if display:
-                check(display in lines[0], f"{label}: the message does not name {display}: {lines[0]!r}")
 
 
 @case
@@ -151,10 +136,12 @@ def top10(program):
         before = wait_screen(s, lambda image: board_colours(image, client)[(4, 4)] == INFO_TIP, 10,
                              "the board to be drawn")
         clock_before = clock_pixels(before, client)
+        # The game cannot have begun before Enter: from here to the dialog is the
+        # longest it can have lasted, however slowly the screen is read meanwhile.
+        started = time.monotonic()
         s.key("Return")
         wait_screen(s, lambda image: clock_pixels(image, client) != clock_before, 5,
                     "the clock to start counting after Enter")
-        started = time.monotonic()
         wait_board(s, client, deal, "Start under the frozen wall clock deals the helper's board")
 
         # Clicks on the tile beside the gap, in batches checked on the screen;

@@ -27,6 +27,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 import time
 
 SCREEN_W, SCREEN_H = 1024, 768
@@ -159,6 +160,8 @@ class Session:
     # -- servers
 
     def start_x(self, window_manager=False):
+        """Starts Xvfb, and a window manager: openbox for True, or another by name
+        (see start_window_manager)."""
         read_end, write_end = os.pipe()
         xvfb = self._spawn(["Xvfb", "-noreset", "-nolisten", "tcp", "-displayfd", str(write_end),
                             "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24"], pass_fds=(write_end,))
@@ -176,7 +179,9 @@ class Session:
             os.close(read_end)
         self.display = ":" + number.decode().strip()
         self.env["DISPLAY"] = self.display
-        if window_manager:
+        if window_manager and window_manager not in (True, "openbox"):
+            start_window_manager(self, window_manager)
+        elif window_manager:
             # A window mapped while openbox is still starting can stay unmanaged
             # and unmapped: wait for the command that it runs once it is ready.
             ready = os.path.join(self.dir, "openbox-ready")
@@ -427,7 +432,12 @@ def unused_display():
 # Start seeds the deal from the time of day. With the wall clock frozen (and the
 # monotonic clock, which the game's clock reads, left alone) every Start deals the
 # same board, in the helper program as in the game.
-FROZEN_WALL_CLOCK = {"FAKETIME": "2026-01-01 00:00:00", "FAKETIME_DONT_FAKE_MONOTONIC": "1"}
+FROZEN_WALL_CLOCK = {"FAKETIME": "2026-01-01 00:00:00", "FAKETIME_DONT_FAKE_MONOTONIC": "1",
+                     "NO_FAKE_STAT": "1"}
+# NO_FAKE_STAT: file times stay real under a faked clock. With faked ones the
+# font configuration takes its caches for stale and, run as root, writes them
+# again with the faked times: every later program on the machine then reads all
+# its fonts anew at start-up, until one run without the fake writes them back.
 
 SOLVED = tuple(range(1, 16)) + (0,)  # row-major tile numbers, 0 for the gap
 NEIGHBOURS = [tuple(j for j in (i - 4, i + 4, i - 1 if i % 4 else -1, i + 1 if i % 4 != 3 else -1)
@@ -551,21 +561,16 @@ def tenths(clock_text):
     return ((hours * 60 + minutes) * 60 + seconds) * 10 + tenth
 
 
-# ---- The accessibility bus, read as a screen reader reads it ----------------------
+# ---- A private session bus -----------------------------------------------------------
 
 SYSTEM_PYTHON = "/usr/bin/python3"  # Debian's, with pyatspi; a python3 earlier on PATH may lack it
 
 
-def start_accessibility_bus(session):
-    """A private session bus for this session, started after its X server so that
-    what the bus starts has the display, and the accessibility bus on it (its
-    launcher and registry). The program is told to serve the bus, as Qt does only
-    when an assistive technology asks for it or when forced. Returns the
-    accessibility bus's address."""
-    check(session.display, "start the X server before the accessibility bus")
+def start_session_bus(session):
+    """A private D-Bus session bus for this session's programs (its address in session.env)."""
     read_end, write_end = os.pipe()
-    session._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                    f"--print-address={write_end}"], pass_fds=(write_end,))
+    session._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--print-address={write_end}"],
+                   pass_fds=(write_end,))
     os.close(write_end)
     address = b""
     deadline = time.monotonic() + 15
@@ -579,6 +584,19 @@ def start_accessibility_bus(session):
     finally:
         os.close(read_end)
     session.env["DBUS_SESSION_BUS_ADDRESS"] = address.decode().strip()
+
+
+# ---- The accessibility bus, read as a screen reader reads it ----------------------
+
+
+def start_accessibility_bus(session):
+    """A private session bus for this session, started after its X server so that
+    what the bus starts has the display, and the accessibility bus on it (its
+    launcher and registry). The program is told to serve the bus, as Qt does only
+    when an assistive technology asks for it or when forced. Returns the
+    accessibility bus's address."""
+    check(session.display, "start the X server before the accessibility bus")
+    start_session_bus(session)
     session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
     out = session.tool("dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
                        "/org/a11y/bus", "org.a11y.Bus.GetAddress").decode().strip()
@@ -654,3 +672,245 @@ class AtSpiClient:
 
     def events(self):
         return self.request(do="events")
+
+# ---- Other desktops: another window manager, a Wayland compositor, pictures ----------
+
+RESOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources")
+
+
+WINDOW_MANAGERS = {
+    # Honours the Motif hints and lists the allowed actions; reads its settings over D-Bus.
+    "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+}
+
+
+def start_window_manager(session, name):
+    """Starts a window manager on the session's display and waits until it has taken
+    the screen (named its check window on the root window, as EWMH asks)."""
+    check(name in WINDOW_MANAGERS, f"no window manager {name!r}; known: {', '.join(WINDOW_MANAGERS)}")
+    if "DBUS_SESSION_BUS_ADDRESS" not in session.env:
+        start_session_bus(session)
+    session._spawn(WINDOW_MANAGERS[name])
+
+    def managing():
+        root = session.tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check_rc=False).decode()
+        found = re.search(r"window id # (0x[0-9a-fA-F]+)", root)
+        return found and session.title(int(found.group(1), 16))
+    wait_until(managing, 15, f"{name} to take the screen")
+
+
+class Pixels:
+    """An RGB picture read from a file: the same rgb() and region() as a screenshot."""
+
+    def __init__(self, width, height, rgb_bytes):
+        self.width, self.height, self.data = width, height, rgb_bytes
+        check(len(rgb_bytes) >= 3 * width * height, "the picture is cut short")
+
+    def rgb(self, x, y):
+        start = 3 * (y * self.width + x)
+        return tuple(self.data[start:start + 3])
+
+    def region(self, x, y, w, h):
+        return [self.rgb(x + i, y + j) for j in range(h) for i in range(w)]
+
+
+def read_png(path):
+    """A non-interlaced 8-bit PNG (grey, RGB, palette, with or without alpha), as RGB
+    on black where it is transparent."""
+    with open(path, "rb") as f:
+        data = f.read()
+    check(data[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is not a PNG file")
+    chunks, pos = {}, 8
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        chunks.setdefault(kind, []).append(data[pos + 8:pos + 8 + length])
+        pos += 12 + length
+    width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", chunks[b"IHDR"][0])
+    check(depth == 8 and interlace == 0 and colour in (0, 2, 3, 4, 6),
+          f"{path}: a PNG of depth {depth}, colour type {colour}, interlace {interlace} is not read here")
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour]
+    raw = zlib.decompress(b"".join(chunks[b"IDAT"]))
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = previous[i]
+            c = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        previous = line
+    palette = chunks.get(b"PLTE", [b""])[0]
+    alphas = chunks.get(b"tRNS", [b""])[0]
+    rgb = bytearray()
+    for line in rows:
+        for x in range(width):
+            px = line[x * channels:(x + 1) * channels]
+            if colour == 3:
+                index = px[0]
+                value, alpha = palette[3 * index:3 * index + 3], alphas[index] if index < len(alphas) else 255
+            else:
+                value = px[:3] if colour in (2, 6) else bytes([px[0]] * 3)
+                alpha = px[-1] if colour in (4, 6) else 255
+            rgb += bytes(v * alpha // 255 for v in value)
+    return Pixels(width, height, bytes(rgb))
+
+
+def read_jpeg(path):
+    """A JPEG decoded by libjpeg's own djpeg, the library that the program decodes with."""
+    result = subprocess.run(["djpeg", "-pnm", path], capture_output=True, timeout=20)
+    check(result.returncode == 0, f"djpeg {path} failed: {result.stderr.decode(errors='replace').strip()}")
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", result.stdout)
+    check(header, f"djpeg gave no colour picture for {path}")
+    return Pixels(int(header.group(1)), int(header.group(2)), result.stdout[header.end():])
+
+
+def net_wm_icons(session, wid):
+    """The pictures of a window's _NET_WM_ICON: a list of (width, height, ARGB values)."""
+    out = session.tool("xprop", "-id", str(wid), "-notype", "-f", "_NET_WM_ICON", "32c", "=$0+",
+                       "_NET_WM_ICON").decode()
+    values = [int(v) for v in re.findall(r"\d+", out.partition("=")[2])]
+    icons = []
+    while len(values) >= 2:
+        width, height = values[:2]
+        check(width * height <= len(values) - 2, f"_NET_WM_ICON is cut short in a {width} x {height} picture")
+        icons.append((width, height, values[2:2 + width * height]))
+        values = values[2 + width * height:]
+    return icons
+
+
+def argb_to_rgb(value):
+    return (value >> 16) & 255, (value >> 8) & 255, value & 255
+
+
+def differences(seen, expected):
+    """The largest and the mean difference of any colour channel between two pixel lists."""
+    deltas = [abs(a - b) for p, q in zip(seen, expected) for a, b in zip(p, q)]
+    return max(deltas), sum(deltas) / len(deltas)
+
+
+# -- A Wayland compositor: weston on its headless backend, drawn by its CPU renderer
+
+def start_weston(session, width=SCREEN_W, height=SCREEN_H):
+    """Starts weston with no display of its own, its desktop shell and the debug
+    protocol (for its screenshooter and scene graph), and gives the session's
+    programs its socket. No X server: programs must speak Wayland."""
+    socket = "wayland-tilvaro"
+    session._spawn(["weston", "--backend=headless-backend.so", "--use-pixman", f"--width={width}",
+                    f"--height={height}", f"--socket={socket}", "--no-config", "--debug",
+                    "--idle-time=0", f"--log={os.path.join(session.dir, 'weston.log')}"])
+    session.env["WAYLAND_DISPLAY"] = socket
+    session.env.pop("DISPLAY", None)
+    path = os.path.join(session.env["XDG_RUNTIME_DIR"], socket)
+    wait_until(lambda: os.path.exists(path) and weston_debug(session, "scene-graph"), 15,
+               "weston to open its socket and answer")
+
+
+def weston_debug(session, stream):
+    """One debug stream of weston, read once (the scene graph ends by itself)."""
+    result = subprocess.run(["weston-debug", stream], env=session.env, capture_output=True, timeout=20)
+    return result.stdout.decode(errors="replace") if result.returncode == 0 else ""
+
+
+def weston_protocol_log(session):
+    """Starts recording every client's protocol requests; returns the log's path."""
+    path = os.path.join(session.dir, "protocol.log")
+    session._spawn(["weston-debug", "proto", "-o", path])
+    wait_until(lambda: os.path.exists(path), 10, "weston's protocol log to open")
+    return path
+
+
+def weston_toplevels(session):
+    """weston's top-level windows, each a dict of title, app_id, pid and x, y, w, h."""
+    windows = []
+    graph = weston_debug(session, "scene-graph")
+    for match in re.finditer(r"role xdg_toplevel, PID (\d+), [^\n]*top-level window '([^']*)'(?: of ([^,]+))?"
+                             r", [^\n]*\n\s*position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)", graph):
+        pid, title, app_id, x1, y1, x2, y2 = match.groups()
+        x1, y1, x2, y2 = int(x1), int(y1), int(x2), int(y2)
+        windows.append(dict(pid=int(pid), title=title, app_id=app_id, x=x1, y=y1, w=x2 - x1, h=y2 - y1))
+    return windows
+
+
+def weston_screenshot(session):
+    """The whole output as weston's screenshooter saves it."""
+    folder = tempfile.mkdtemp(prefix="shot-", dir=session.dir)
+    try:
+        # The shot is taken at the output's next repaint: now and then one waits for
+        # a repaint that does not come, and a second try gets it.
+        for _ in range(3):
+            try:
+                subprocess.run(["weston-screenshooter"], env=session.env, cwd=folder, capture_output=True,
+                               timeout=10, start_new_session=True)
+            except subprocess.TimeoutExpired:
+                continue
+            shots = glob.glob(os.path.join(folder, "*.png"))
+            if shots:
+                return read_png(shots[0])
+        raise CaseFailure("weston's screenshooter saved no picture in three tries")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+# -- The accessibility bus: the program's controls as a screen reader sees and works them
+
+_ATSPI_SCRIPT = r"""
+import sys, time, pyatspi
+app_name, command, role, name = sys.argv[1:5]
+def walk(node):
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+deadline = time.monotonic() + 20
+while True:
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == app_name:
+            nodes = [n for n in walk(app) if n.getRoleName() == role]
+            if command == "names":
+                print("\n".join(n.name for n in nodes))
+                sys.exit(0)
+            for node in nodes:
+                if node.name == name:
+                    node.queryAction().doAction(0)
+                    sys.exit(0)
+    if time.monotonic() > deadline:
+        sys.exit(f"no {role} named {name!r} in an application named {app_name!r}")
+    time.sleep(0.2)
+"""
+
+
+def serve_accessibility(session):
+    """A session bus, and the program told to serve the accessibility bus on it."""
+    if "DBUS_SESSION_BUS_ADDRESS" not in session.env:
+        start_session_bus(session)
+    session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+
+
+def _atspi(session, command, role, name=""):
+    check(os.access(SYSTEM_PYTHON, os.X_OK), f"{SYSTEM_PYTHON} is not installed")
+    result = subprocess.run([SYSTEM_PYTHON, "-c", _ATSPI_SCRIPT, TITLE, command, role, name], env=session.env,
+                            capture_output=True, timeout=60)
+    check(result.returncode == 0, f"over the accessibility bus: {result.stderr.decode(errors='replace').strip()}")
+    return result.stdout.decode().splitlines()
+
+
+def accessible_names(session, role):
+    """The names of the program's controls of a role ("push button", ...)."""
+    return _atspi(session, "names", role)
+
+
+def press_accessible(session, role, name):
+    """Does the first action (a button's press) of the program's control of that role and name."""
+    _atspi(session, "press", role, name)

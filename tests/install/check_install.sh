@@ -1,8 +1,10 @@
 #!/bin/sh
 # Checks the built game from outside, as a desktop and a package manager see it.
 #   tree: installs it into a temporary prefix (and once more through DESTDIR) and
-#         checks the files, the icon sizes and both validators' verdicts;
-#   deb:  packs the Debian package and checks its file list and its control fields.
+#         checks the files, the icon sizes and both validators' verdicts, then
+#         uninstalls it;
+#   deb:  packs the Debian package and checks its file list, its control fields
+#         and lintian's verdict, which must hold no error and no warning.
 # Usage: check_install.sh tree|deb <build folder>
 set -eu
 what=$1
@@ -16,11 +18,17 @@ fail() {
     failures=$((failures + 1))
 }
 
-# The files that every installed copy has, relative to its prefix. The program
-# knows itself installed by bin/../share/applications/<id>.desktop.
+# The files that every installed copy has, relative to its prefix: the program
+# (bin/ in a plain install, games/ in the package), the manual page (compressed in
+# the package) and the data. The program knows itself installed by
+# <its folder>/../share/applications/<id>.desktop.
 icons="16 32 48 64 128 256"
 expected_files() {
-    echo bin/tilvaro
+    case $1 in
+        tree) echo bin/tilvaro; echo share/man/man6/tilvaro.6 ;;
+        deb) echo games/tilvaro; echo share/man/man6/tilvaro.6.gz
+             echo share/doc/tilvaro/copyright; echo share/doc/tilvaro/changelog.gz ;;
+    esac
     echo share/applications/$id.desktop
     echo share/metainfo/$id.metainfo.xml
     for n in $icons; do
@@ -37,7 +45,7 @@ check_tree() {
         return
     }
     found=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
-    expected_files | sort >"$tmp/expected"
+    expected_files tree | sort >"$tmp/expected"
     printf '%s\n' "$found" >"$tmp/found"
     diff "$tmp/expected" "$tmp/found" >&2 || fail "installed files differ from the expected ones (above)"
     [ -x "$prefix/bin/tilvaro" ] || fail "bin/tilvaro is not executable"
@@ -67,6 +75,11 @@ check_tree() {
         *) fail "scalable icon is: $desc" ;;
     esac
 
+    # `make uninstall` removes every file that the install wrote.
+    sh "$(dirname "$0")/../../scripts/uninstall.sh" "$build/install_manifest.txt" >/dev/null
+    left=$(cd "$prefix" && find . -type f)
+    [ -z "$left" ] || fail "files left after uninstalling: $left"
+
     # DESTDIR stages the same tree under another root, as packagers use it.
     DESTDIR=$tmp/stage cmake --install "$build" --prefix /usr >"$tmp/install.log" 2>&1 || {
         cat "$tmp/install.log" >&2
@@ -88,7 +101,7 @@ check_deb() {
 
     dpkg-deb -c "$deb" >"$tmp/contents"
     files=$(awk '$1 !~ /^d/ { print $6 }' "$tmp/contents" | sed 's|^\./usr/||' | sort)
-    expected_files | sort >"$tmp/expected"
+    expected_files deb | sort >"$tmp/expected"
     printf '%s\n' "$files" >"$tmp/files"
     diff "$tmp/expected" "$tmp/files" >&2 || fail "package files differ from the expected ones (above)"
     awk '$2 != "root/root" { bad = 1 } END { exit bad }' "$tmp/contents" || fail "files not owned by root/root"
@@ -106,7 +119,9 @@ check_deb() {
     # every library that the packed program loads, and the fonts it asks for by name.
     depends=$(field Depends | tr ',' '\n' | sed 's/ *([^)]*)//g; s/^ *//; s/ *$//')
     dpkg-deb -x "$deb" "$tmp/root"
-    libraries=$(readelf -d "$tmp/root/usr/bin/tilvaro" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+    [ -f "$tmp/root/usr/games/../share/applications/$id.desktop" ] \
+        || fail "the packed program would not find its desktop entry, and so its data folder"
+    libraries=$(readelf -d "$tmp/root/usr/games/tilvaro" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
     [ -n "$libraries" ] || fail "readelf found no libraries in the packed program"
     for lib in $libraries; do
         dpkg -S "*/$lib" | sed -n '1s/[:,].*//p'
@@ -114,6 +129,35 @@ check_deb() {
     for dep in $(sort -u "$tmp/needed") libqt6widgets6 fonts-ipafont-gothic 'fonts-rocknroll | fonts-mplus'; do
         printf '%s\n' "$depends" | grep -qxF "$dep" || fail "Depends lacks $dep: $(field Depends)"
     done
+
+    # The copyright file in Debian's machine-readable format, which lintian does not
+    # check in a binary package: the format's header, then paragraphs of Files with
+    # their Copyright and License, each license's text given in the paragraph or
+    # in a License paragraph of its own.
+    awk -v RS= -F '\n' '
+        NR == 1 { if ($1 != "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/") bad("no Format header") ; next }
+        {
+            files = copyright = license = ""; text = 0
+            for (i = 1; i <= NF; i++) {
+                if ($i ~ /^Files: /) files = $i
+                else if ($i ~ /^Copyright: /) copyright = $i
+                else if ($i ~ /^License: /) { license = substr($i, 10); text = (i < NF && $(i + 1) ~ /^ /) }
+            }
+            if (license == "") bad("paragraph " NR " has no License")
+            if (files != "" && copyright == "") bad("paragraph " NR " has Files but no Copyright")
+            if (files != "" && !text) used[license] = 1
+            if (files == "" && text) given[license] = 1
+            if (files == "" && !text) bad("License paragraph " NR " has no text")
+        }
+        END { for (l in used) if (!(l in given)) bad("no text for the license " l); exit failed }
+        function bad(why) { print "copyright: " why; failed = 1 }
+    ' "$tmp/root/usr/share/doc/tilvaro/copyright" >&2 || fail "the copyright file is not in the machine-readable format (above)"
+
+    # Debian's own judgement of the package: no error, no warning. Its notice
+    # about running as root (as CI does) is not about the package.
+    lintian --fail-on error,warning "$deb" >"$tmp/lintian" 2>&1 && verdict=0 || verdict=$?
+    grep -v '^running with root privileges is not recommended!$' "$tmp/lintian" >&2 || true
+    [ "$verdict" -eq 0 ] || fail "lintian found errors or warnings (above)"
 }
 
 case $what in
