@@ -49,12 +49,13 @@ def play_to_the_end(session, process, wid, client, deal, clicks):
     wait_screen(session, lambda image: clock_pixels(image, client) != before, 5,
                 "the clock to start counting after Enter")
     wait_board(session, client, deal, "Start under the frozen wall clock deals the helper's board", timeout=15)
-    # One click at a time, each once the move before it shows: a busy machine
-    # delays the program, and the clicks must not overtake it.
+    # In batches, each checked on the screen; the solving click goes alone.
     board = deal
-    for cell in clicks:
-        session.click(*cell_centre(client, cell // 4 + 1, cell % 4 + 1))
-        board = slide(board, cell)
+    before_last = clicks[:-1]
+    for batch in [before_last[i:i + 8] for i in range(0, len(before_last), 8)] + [clicks[-1:]]:
+        session.clicks([cell_centre(client, cell // 4 + 1, cell % 4 + 1) for cell in batch])
+        for cell in batch:
+            board = slide(board, cell)
         if board != SOLVED:
             wait_board(session, client, board, "while solving", timeout=15)
     check(board == SOLVED, f"the clicks end at {board}, not solved")
