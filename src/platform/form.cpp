@@ -25,6 +25,23 @@ void setLayoutFontsInPixels(QWidget *form)
     }
 }
 
+void useSubstituteFontsAlone(QWidget *form)
+{
+    QList<QWidget *> widgets = form->findChildren<QWidget *>();
+    widgets.prepend(form);
+    for (QWidget *w : widgets) {
+        if (!w->testAttribute(Qt::WA_SetFont))
+            continue;
+        QFont font = w->font();
+        // The layout's own family is not installed: asking for it first would
+        // start a search for fallbacks even with merging off.
+        if (const QStringList substitutes = QFont::substitutes(font.family()); !substitutes.isEmpty())
+            font.setFamilies(substitutes);
+        font.setStyleStrategy(QFont::NoFontMerging);
+        w->setFont(font);
+    }
+}
+
 namespace {
 // The narrowest stretch, down to half, at which `text` fits `room` pixels.
 void condenseFont(QWidget *widget, const QString &text, qreal room)
