@@ -2,9 +2,11 @@
 
 #include "platform/messagebox.h"
 
+#include "iconpixels.h"
+
 #include <QFont>
 #include <QIcon>
-#include <QImageReader>
+#include <QImage>
 #include <QPixmap>
 #include <QPalette>
 #include <QStyleFactory>
@@ -49,13 +51,11 @@ QPalette classicPalette()
     return p;
 }
 
-// A PNG, decoded by the toolkit's own reader: left to guess the format, the
-// toolkit would first load every image plugin it has to ask each one.
-QImage readPng(const QString &path)
+// One of the icon's pictures, from the pixels the build took from its PNG file.
+QPixmap iconPicture(const std::uint32_t *pixels, int width, int height)
 {
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    return QPixmap::fromImage(
+        QImage(reinterpret_cast<const uchar *>(pixels), width, height, QImage::Format_ARGB32));
 }
 
 } // namespace
@@ -68,14 +68,10 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     setApplicationName(title());
     // Lets a Wayland desktop match the window to the installed menu entry and its icon.
     setDesktopFileName(QStringLiteral("org.example.Tilvaro"));
-    QIcon icon(QPixmap::fromImage(readPng(QStringLiteral(":/tilvaro.png"))));
-    // The reader marks the 64-pixel picture, by its "@2x" name, as the 32-pixel
-    // one at twice the density: the icon would then list 32 x 32 twice, and the
-    // window system would never see the finer picture. Added as a size of its
-    // own, it serves both the 64-pixel slot and a 32-pixel one on a dense screen.
-    QImage large = readPng(QStringLiteral(":/tilvaro@2x.png"));
-    large.setDevicePixelRatio(1);
-    icon.addPixmap(QPixmap::fromImage(large));
+    QIcon icon(iconPicture(windowIconSmall, windowIconSmallWidth, windowIconSmallHeight));
+    // The 64-pixel picture is a size of its own, not the 32-pixel one at twice the
+    // density: it serves both the 64-pixel slot and a 32-pixel one on a dense screen.
+    icon.addPixmap(iconPicture(windowIconLarge, windowIconLargeWidth, windowIconLargeHeight));
     setWindowIcon(icon);
     installFontSubstitutes();
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
