@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPalette>
+#include <QStyle>
 #include <QStyleFactory>
 
 static void initResources()
@@ -74,8 +75,10 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     icon.addPixmap(iconPicture(windowIconLarge, windowIconLargeWidth, windowIconLargeHeight));
     setWindowIcon(icon);
     installFontSubstitutes();
-    if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
-        setStyle(style);
+    // Most desktops already give the toolkit's own Fusion style: it is made once.
+    if (style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+        if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+            setStyle(fusion);
     setPalette(classicPalette());
 }
 
