@@ -1,7 +1,9 @@
 #include "platform/form.h"
 
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -9,6 +11,8 @@
 #include <QStyleOptionFrame>
 #include <QWidget>
 #include <QtMath>
+
+#include <algorithm>
 
 void setLayoutFontsInPixels(QWidget *form)
 {
@@ -25,18 +29,39 @@ void setLayoutFontsInPixels(QWidget *form)
     }
 }
 
+namespace {
+// The first installed substitute of a layout's font family, or nothing. A family
+// has styles only when it is installed, and listing them costs nothing beyond
+// loading it, where hasFamily() would run the font configuration's rules.
+QString installedSubstitute(const QString &family)
+{
+    const QStringList substitutes = QFont::substitutes(family);
+    const auto found = std::find_if(substitutes.begin(), substitutes.end(), [](const QString &substitute) {
+        return !QFontDatabase::styles(substitute).isEmpty();
+    });
+    return found == substitutes.end() ? QString() : *found;
+}
+} // namespace
+
 void useSubstituteFontsAlone(QWidget *form)
 {
+    QHash<QString, QString> substituteOf;
     QList<QWidget *> widgets = form->findChildren<QWidget *>();
     widgets.prepend(form);
     for (QWidget *w : widgets) {
         if (!w->testAttribute(Qt::WA_SetFont))
             continue;
         QFont font = w->font();
-        // The layout's own family is not installed: asking for it first would
-        // start a search for fallbacks even with merging off.
-        if (const QStringList substitutes = QFont::substitutes(font.family()); !substitutes.isEmpty())
-            font.setFamilies(substitutes);
+        const QString family = font.family();
+        if (!substituteOf.contains(family))
+            substituteOf.insert(family, installedSubstitute(family));
+        // Only an installed substitute is sure to hold every character: without
+        // one, the font keeps its fallbacks. The layout's own family is left out,
+        // as asking for it would start the search all the same.
+        const QString substitute = substituteOf.value(family);
+        if (substitute.isEmpty())
+            continue;
+        font.setFamily(substitute);
         font.setStyleStrategy(QFont::NoFontMerging);
         w->setFont(font);
     }
