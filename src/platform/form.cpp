@@ -14,22 +14,16 @@
 
 #include <algorithm>
 
-void setLayoutFontsInPixels(QWidget *form)
+namespace {
+// The window and those of its widgets that its layout gives a font of their own.
+QList<QWidget *> widgetsWithOwnFont(QWidget *form)
 {
     QList<QWidget *> widgets = form->findChildren<QWidget *>();
     widgets.prepend(form);
-    for (QWidget *w : widgets) {
-        if (!w->testAttribute(Qt::WA_SetFont))
-            continue;
-        QFont font = w->font();
-        if (font.pointSizeF() <= 0)
-            continue;
-        font.setPixelSize(qRound(font.pointSizeF() * 96.0 / 72.0));
-        w->setFont(font);
-    }
+    widgets.removeIf([](const QWidget *w) { return !w->testAttribute(Qt::WA_SetFont); });
+    return widgets;
 }
 
-namespace {
 // The first installed substitute of a layout's font family, or nothing. A family
 // has styles only when it is installed, and listing them costs nothing beyond
 // loading it, where hasFamily() would run the font configuration's rules.
@@ -43,14 +37,21 @@ QString installedSubstitute(const QString &family)
 }
 } // namespace
 
+void setLayoutFontsInPixels(QWidget *form)
+{
+    for (QWidget *w : widgetsWithOwnFont(form)) {
+        QFont font = w->font();
+        if (font.pointSizeF() <= 0)
+            continue;
+        font.setPixelSize(qRound(font.pointSizeF() * 96.0 / 72.0));
+        w->setFont(font);
+    }
+}
+
 void useSubstituteFontsAlone(QWidget *form)
 {
     QHash<QString, QString> substituteOf;
-    QList<QWidget *> widgets = form->findChildren<QWidget *>();
-    widgets.prepend(form);
-    for (QWidget *w : widgets) {
-        if (!w->testAttribute(Qt::WA_SetFont))
-            continue;
+    for (QWidget *w : widgetsWithOwnFont(form)) {
         QFont font = w->font();
         const QString family = font.family();
         if (!substituteOf.contains(family))
