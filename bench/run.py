@@ -41,7 +41,9 @@ start). Where the peer is not installed, its ratios are left out.
 Usage: run.py --build BUILD_DIR [--rounds N] [--memory-runs N] [--seconds S] [--clock-seconds S]
        run.py --build BUILD_DIR --callgrind
 The second counts the instructions of a start-up, ours, the bare window's and
-the peer's, with callgrind (slow, but repeatable where times are not).
+the peer's, with callgrind (slow, but repeatable where times are not): until
+the window is painted, and for ours and the bare window also until the map
+request, where the start-up times end, with the ratio of the two.
 """
 
 import argparse
@@ -252,25 +254,38 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+def callgrind_total(path):
+    with open(path) as f:
+        for line in f:
+            if line.startswith(("summary:", "totals:")):
+                return int(line.split()[1])
+    raise RuntimeError(f"callgrind counted nothing in {path}")
+
+
 def startup_instructions(bench, program):
     """Instructions from exec until the window is mapped and painted, counted by
-    callgrind: the program is ended once it has used no CPU for a second."""
+    callgrind: the program is ended once it has used no CPU for a second. Also
+    those until its first map request, the moment the start-up times end at, for
+    a program that maps through xcb_map_window as Qt does (else None)."""
     out = os.path.join(bench.tmp, "callgrind.out")
     keep = os.environ.get("CALLGRIND_OUT")  # where to keep the profile, for callgrind_annotate
     if keep:
         out = f"{keep}.{os.path.basename(program)}"
-    process, _ = bench.launch(program, ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out],
-                              timeout=300)
+    for old in (out, out + ".1"):
+        if os.path.exists(old):
+            os.remove(old)
+    process, _ = bench.launch(program, ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out,
+                                        "--dump-after=xcb_map_window"], timeout=300)
     last = -1.0
     while (now := cpu_seconds(process.pid)) != last:
         last = now
         time.sleep(1)
     stop(process)
-    with open(out) as f:
-        for line in f:
-            if line.startswith(("summary:", "totals:")):
-                return int(line.split()[1])
-    raise RuntimeError("callgrind counted nothing")
+    # The part up to the first map request is dumped to out.1, the rest to out.
+    if not os.path.exists(out + ".1"):
+        return callgrind_total(out), None
+    to_map = callgrind_total(out + ".1")
+    return to_map + callgrind_total(out), to_map
 
 
 def paired_ratio(ours, other):
@@ -300,10 +315,17 @@ def main():
     bench = Bench(args)
     if args.callgrind:
         try:
-            for name, program in (("startup_instructions", bench.ours), ("bare_startup_instructions", bench.bare),
-                                  ("peer_startup_instructions", bench.peer)):
+            counts = {}
+            for name, program in (("startup", bench.ours), ("bare_startup", bench.bare),
+                                  ("peer_startup", bench.peer)):
                 if program:
-                    print(f"{name}: {startup_instructions(bench, program)}")
+                    counts[name] = startup_instructions(bench, program)
+                    print(f"{name}_instructions: {counts[name][0]}")
+                    if counts[name][1] is not None:
+                        print(f"{name}_instructions_to_map: {counts[name][1]}")
+            if counts["startup"][1] and counts["bare_startup"][1]:
+                print(f"startup_instructions_to_map_ratio_bare: "
+                      f"{counts['startup'][1] / counts['bare_startup'][1]:.3f}")
         finally:
             bench.close()
         return 0

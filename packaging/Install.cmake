@@ -72,10 +72,16 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://tilvaro.example.org/)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tilvaro developers <tilvaro@example.org>")
-# The libraries (Qt 6, libjpeg, the C++ run-time) come from dpkg-shlibdeps; the
-# fonts are looked up by name at run time, so they are listed here.
+# The libraries (Qt 6, the C++ run-time) come from dpkg-shlibdeps; the fonts are
+# looked up by name at run time, so they are listed here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-rocknroll | fonts-mplus")
+# libjpeg is loaded by name when the first picture is shown, out of
+# dpkg-shlibdeps' sight: the package that holds it is named here.
+execute_process(COMMAND dpkg-query -S "*/${JPEG_SONAME}" OUTPUT_VARIABLE jpeg_package ERROR_QUIET)
+if(jpeg_package MATCHES "^([^:,]+)")
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${CMAKE_MATCH_1}")
+endif()
 # X11's platform plugin comes with libqt6gui6; Wayland's lets a desktop without X run the game.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 include(CPack)

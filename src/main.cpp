@@ -138,6 +138,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), seedSource(seedFromTimeOfDay)
 {
     setupUi(this);
     setLayoutFontsInPixels(this);
+    // The window's texts are its fixed captions, digits and Japanese menu items,
+    // all in the substitute fonts.
+    useSubstituteFontsAlone(this);
     setFixedSize(size());
     // A window that cannot be resized offers no maximise button either.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint

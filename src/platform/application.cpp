@@ -2,11 +2,14 @@
 
 #include "platform/messagebox.h"
 
+#include "iconpixels.h"
+
 #include <QFont>
 #include <QIcon>
-#include <QImageReader>
+#include <QImage>
 #include <QPixmap>
 #include <QPalette>
+#include <QStyle>
 #include <QStyleFactory>
 
 static void initResources()
@@ -49,13 +52,11 @@ QPalette classicPalette()
     return p;
 }
 
-// A PNG, decoded by the toolkit's own reader: left to guess the format, the
-// toolkit would first load every image plugin it has to ask each one.
-QImage readPng(const QString &path)
+// One of the icon's pictures, from the pixels the build took from its PNG file.
+QPixmap iconPicture(const std::uint32_t *pixels, int width, int height)
 {
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    return QPixmap::fromImage(
+        QImage(reinterpret_cast<const uchar *>(pixels), width, height, QImage::Format_ARGB32));
 }
 
 } // namespace
@@ -68,18 +69,16 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     setApplicationName(title());
     // Lets a Wayland desktop match the window to the installed menu entry and its icon.
     setDesktopFileName(QStringLiteral("org.example.Tilvaro"));
-    QIcon icon(QPixmap::fromImage(readPng(QStringLiteral(":/tilvaro.png"))));
-    // The reader marks the 64-pixel picture, by its "@2x" name, as the 32-pixel
-    // one at twice the density: the icon would then list 32 x 32 twice, and the
-    // window system would never see the finer picture. Added as a size of its
-    // own, it serves both the 64-pixel slot and a 32-pixel one on a dense screen.
-    QImage large = readPng(QStringLiteral(":/tilvaro@2x.png"));
-    large.setDevicePixelRatio(1);
-    icon.addPixmap(QPixmap::fromImage(large));
+    QIcon icon(iconPicture(windowIconSmall, windowIconSmallWidth, windowIconSmallHeight));
+    // The 64-pixel picture is a size of its own, not the 32-pixel one at twice the
+    // density: it serves both the 64-pixel slot and a 32-pixel one on a dense screen.
+    icon.addPixmap(iconPicture(windowIconLarge, windowIconLargeWidth, windowIconLargeHeight));
     setWindowIcon(icon);
     installFontSubstitutes();
-    if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
-        setStyle(style);
+    // Most desktops already give the toolkit's own Fusion style: it is made once.
+    if (style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+        if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+            setStyle(fusion);
     setPalette(classicPalette());
 }
 

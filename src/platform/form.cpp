@@ -1,7 +1,9 @@
 #include "platform/form.h"
 
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -10,17 +12,58 @@
 #include <QWidget>
 #include <QtMath>
 
-void setLayoutFontsInPixels(QWidget *form)
+#include <algorithm>
+
+namespace {
+// The window and those of its widgets that its layout gives a font of their own.
+QList<QWidget *> widgetsWithOwnFont(QWidget *form)
 {
     QList<QWidget *> widgets = form->findChildren<QWidget *>();
     widgets.prepend(form);
-    for (QWidget *w : widgets) {
-        if (!w->testAttribute(Qt::WA_SetFont))
-            continue;
+    widgets.removeIf([](const QWidget *w) { return !w->testAttribute(Qt::WA_SetFont); });
+    return widgets;
+}
+
+// The first installed substitute of a layout's font family, or nothing. A family
+// has styles only when it is installed, and listing them costs nothing beyond
+// loading it, where hasFamily() would run the font configuration's rules.
+QString installedSubstitute(const QString &family)
+{
+    const QStringList substitutes = QFont::substitutes(family);
+    const auto found = std::find_if(substitutes.begin(), substitutes.end(), [](const QString &substitute) {
+        return !QFontDatabase::styles(substitute).isEmpty();
+    });
+    return found == substitutes.end() ? QString() : *found;
+}
+} // namespace
+
+void setLayoutFontsInPixels(QWidget *form)
+{
+    for (QWidget *w : widgetsWithOwnFont(form)) {
         QFont font = w->font();
         if (font.pointSizeF() <= 0)
             continue;
         font.setPixelSize(qRound(font.pointSizeF() * 96.0 / 72.0));
+        w->setFont(font);
+    }
+}
+
+void useSubstituteFontsAlone(QWidget *form)
+{
+    QHash<QString, QString> substituteOf;
+    for (QWidget *w : widgetsWithOwnFont(form)) {
+        QFont font = w->font();
+        const QString family = font.family();
+        if (!substituteOf.contains(family))
+            substituteOf.insert(family, installedSubstitute(family));
+        // Only an installed substitute is sure to hold every character: without
+        // one, the font keeps its fallbacks. The layout's own family is left out,
+        // as asking for it would start the search all the same.
+        const QString substitute = substituteOf.value(family);
+        if (substitute.isEmpty())
+            continue;
+        font.setFamily(substitute);
+        font.setStyleStrategy(QFont::NoFontMerging);
         w->setFont(font);
     }
 }

@@ -12,6 +12,11 @@ class QWidget;
 // height it has at 96 dpi, so text fits its controls on any screen.
 void setLayoutFontsInPixels(QWidget *form);
 
+// For a window whose every text is fixed and drawn whole by any substitute
+// font: each font becomes its installed substitutes alone, with no merging of
+// fallback fonts, so the toolkit never sorts every installed font to find some.
+void useSubstituteFontsAlone(QWidget *form);
+
 // Narrows a label's font just enough for its text to fit the label's width.
 void condenseToFit(QLabel *label);
 

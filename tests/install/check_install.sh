@@ -126,6 +126,11 @@ check_deb() {
     for lib in $libraries; do
         dpkg -S "*/$lib" | sed -n '1s/[:,].*//p'
     done >"$tmp/needed"
+    # libjpeg is loaded by the name the program holds, not linked: its package
+    # must be there all the same.
+    jpeg=$(strings "$tmp/root/usr/games/tilvaro" | grep -x 'libjpeg\.so\.[0-9]*' || true)
+    [ -n "$jpeg" ] || fail "the packed program names no libjpeg to load"
+    dpkg -S "*/$jpeg" | sed -n '1s/[:,].*//p' >>"$tmp/needed"
     for dep in $(sort -u "$tmp/needed") libqt6widgets6 fonts-ipafont-gothic 'fonts-rocknroll | fonts-mplus'; do
         printf '%s\n' "$depends" | grep -qxF "$dep" || fail "Depends lacks $dep: $(field Depends)"
     done
