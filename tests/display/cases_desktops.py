@@ -82,7 +82,7 @@ def wayland(program):
     board shows; nothing is printed; Exit, pressed over the accessibility bus (weston
     has no input here), ends the program cleanly."""
     with Session(program) as s:
-        serve_accessibility(s)
+        start_accessibility_bus(s)
         start_weston(s)
         protocol = weston_protocol_log(s)
         s.start_program()
@@ -124,11 +124,13 @@ def wayland(program):
         check(len(stretches) == 2 and all(8 <= n <= 16 for n in stretches),
               f"the title bar should hold two buttons, minimise and close; stretches of button face "
               f"along it: {stretches}")
-        buttons = accessible_names(s, "push button")
+        accessible = AtSpiClient(s)
+        exit_button = accessible.wait_node("push button", "Exit")
+        buttons = [node["name"] for node in accessible.find("push button")]
         check("Minimise" in buttons and "Close" in buttons and not any("maxim" in b.lower() for b in buttons),
               f"the window's buttons over the accessibility bus: {buttons}")
 
-        press_accessible(s, "push button", "Exit")
+        accessible.action(exit_button, "Press")
         code = s.wait_exit(10)
         check(code == 0, f"Exit ended the program with exit code {code}, not 0")
         printed = s.stderr_lines() + open(s.app_out, errors="replace").read().splitlines()

@@ -88,6 +88,26 @@ def _child_setup():
     resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
 
 
+def reported_line(argv, spawn, what):
+    """Starts a server that writes one line (its display, its address) to a descriptor
+    given on its command line as {fd}, and returns that line, within 15 s."""
+    read_end, write_end = os.pipe()
+    process = spawn([arg.format(fd=write_end) for arg in argv], pass_fds=(write_end,))
+    os.close(write_end)
+    line = b""
+    deadline = time.monotonic() + 15
+    try:
+        while not line.endswith(b"\n"):
+            readable, _, _ = select.select([read_end], [], [], max(0, deadline - time.monotonic()))
+            check(readable, f"{what} was not reported within 15 s")
+            chunk = os.read(read_end, 256)
+            check(chunk, f"the server ended before it reported {what} (exit code {process.poll()})")
+            line += chunk
+    finally:
+        os.close(read_end)
+    return line.decode().strip()
+
+
 def stop_group(process, grace=2.0):
     """Stops a process started in a session of its own, with everything it started."""
     if process.poll() is None:
@@ -162,22 +182,9 @@ class Session:
     def start_x(self, window_manager=False):
         """Starts Xvfb, and a window manager: openbox for True, or another by name
         (see start_window_manager)."""
-        read_end, write_end = os.pipe()
-        xvfb = self._spawn(["Xvfb", "-noreset", "-nolisten", "tcp", "-displayfd", str(write_end),
-                            "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24"], pass_fds=(write_end,))
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + 15
-        try:
-            while not number.endswith(b"\n"):
-                readable, _, _ = select.select([read_end], [], [], max(0, deadline - time.monotonic()))
-                check(readable, "Xvfb did not report its display number within 15 s")
-                chunk = os.read(read_end, 16)
-                check(chunk, f"Xvfb ended before it reported its display (exit code {xvfb.poll()})")
-                number += chunk
-        finally:
-            os.close(read_end)
-        self.display = ":" + number.decode().strip()
+        number = reported_line(["Xvfb", "-noreset", "-nolisten", "tcp", "-displayfd", "{fd}",
+                                "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24"], self._spawn, "Xvfb's display number")
+        self.display = ":" + number
         self.env["DISPLAY"] = self.display
         if window_manager and window_manager not in (True, "openbox"):
             start_window_manager(self, window_manager)
@@ -565,35 +572,22 @@ SYSTEM_PYTHON = "/usr/bin/python3"  # Debian's, with pyatspi; a python3 earlier 
 
 def start_session_bus(session):
     """A private D-Bus session bus for this session's programs (its address in session.env)."""
-    read_end, write_end = os.pipe()
-    session._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--print-address={write_end}"],
-                   pass_fds=(write_end,))
-    os.close(write_end)
-    address = b""
-    deadline = time.monotonic() + 15
-    try:
-        while not address.endswith(b"\n"):
-            readable, _, _ = select.select([read_end], [], [], max(0, deadline - time.monotonic()))
-            check(readable, "the session bus did not report its address within 15 s")
-            chunk = os.read(read_end, 256)
-            check(chunk, "the session bus ended before it reported its address")
-            address += chunk
-    finally:
-        os.close(read_end)
-    session.env["DBUS_SESSION_BUS_ADDRESS"] = address.decode().strip()
+    session.env["DBUS_SESSION_BUS_ADDRESS"] = reported_line(
+        ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address={fd}"], session._spawn,
+        "the session bus's address")
 
 
 # ---- The accessibility bus, read as a screen reader reads it ----------------------
 
 
 def start_accessibility_bus(session):
-    """A private session bus for this session, started after its X server so that
-    what the bus starts has the display, and the accessibility bus on it (its
-    launcher and registry). The program is told to serve the bus, as Qt does only
-    when an assistive technology asks for it or when forced. Returns the
-    accessibility bus's address."""
-    check(session.display, "start the X server before the accessibility bus")
-    start_session_bus(session)
+    """A private session bus for this session, where it has none yet, and the
+    accessibility bus on it (its launcher and registry). On X, start the server
+    first, so that what the bus starts has the display. The program is told to serve
+    the bus, as Qt does only when an assistive technology asks for it or when forced.
+    Returns the accessibility bus's address."""
+    if "DBUS_SESSION_BUS_ADDRESS" not in session.env:
+        start_session_bus(session)
     session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
     out = session.tool("dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
                        "/org/a11y/bus", "org.a11y.Bus.GetAddress").decode().strip()
@@ -858,59 +852,6 @@ def weston_screenshot(session):
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
-
-# -- The accessibility bus: the program's controls as a screen reader sees and works them
-
-_ATSPI_SCRIPT = r"""
-import sys, time, pyatspi
-app_name, command, role, name = sys.argv[1:5]
-def walk(node):
-    yield node
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
-deadline = time.monotonic() + 20
-while True:
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == app_name:
-            nodes = [n for n in walk(app) if n.getRoleName() == role]
-            if command == "names":
-                print("\n".join(n.name for n in nodes))
-                sys.exit(0)
-            for node in nodes:
-                if node.name == name:
-                    node.queryAction().doAction(0)
-                    sys.exit(0)
-    if time.monotonic() > deadline:
-        sys.exit(f"no {role} named {name!r} in an application named {app_name!r}")
-    time.sleep(0.2)
-"""
-
-
-def serve_accessibility(session):
-    """A session bus, and the program told to serve the accessibility bus on it."""
-    if "DBUS_SESSION_BUS_ADDRESS" not in session.env:
-        start_session_bus(session)
-    session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-
-
-def _atspi(session, command, role, name=""):
-    check(os.access(SYSTEM_PYTHON, os.X_OK), f"{SYSTEM_PYTHON} is not installed")
-    result = subprocess.run([SYSTEM_PYTHON, "-c", _ATSPI_SCRIPT, TITLE, command, role, name], env=session.env,
-                            capture_output=True, timeout=60)
-    check(result.returncode == 0, f"over the accessibility bus: {result.stderr.decode(errors='replace').strip()}")
-    return result.stdout.decode().splitlines()
-
-
-def accessible_names(session, role):
-    """The names of the program's controls of a role ("push button", ...)."""
-    return _atspi(session, "names", role)
-
-
-def press_accessible(session, role, name):
-    """Does the first action (a button's press) of the program's control of that role and name."""
-    _atspi(session, "press", role, name)
 
 
 # ---- Clicks in a batch -----------------------------------------------------------------
