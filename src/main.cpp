@@ -79,10 +79,10 @@ QString listed(const QStringList &items)
 QString spokenBoard(const Board &board)
 {
     QStringList rows;
-    for (int r = 0; r < 4; ++r) {
+    for (std::size_t r = 0; r < 4; ++r) {
         QStringList row;
-        for (int c = 0; c < 4; ++c) {
-            const QString &caption = board[std::size_t(4 * r + c)];
+        for (std::size_t c = 0; c < 4; ++c) {
+            const QString &caption = board[4 * r + c];
             row << (caption.isEmpty() ? QStringLiteral("gap") : caption);
         }
         rows << QStringLiteral("Row %1: %2.").arg(r + 1).arg(row.join(QLatin1Char(' ')));
@@ -120,7 +120,7 @@ QString spokenTime(QStringView clock)
 {
     const int hours = clock.mid(0, 1).toInt();
     const int minutes = clock.mid(2, 2).toInt();
-    const QString seconds = QStringLiteral("%1.%2 seconds").arg(clock.mid(5, 2).toInt()).arg(clock.mid(8, 1));
+    QString seconds = QStringLiteral("%1.%2 seconds").arg(clock.mid(5, 2).toInt()).arg(clock.mid(8, 1));
     const auto count = [](int n, const char *one, const char *many) {
         return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
     };

@@ -42,7 +42,7 @@ QString userDataFolder(const QString &xdgDataHome, const QString &home);
 
 // A real ranking file is a few hundred bytes. A file that needs more than this for
 // its twenty lines is no ranking file, and no table that large is written.
-constexpr qsizetype RankFileSizeLimit = 1024 * 1024;
+constexpr qsizetype RankFileSizeLimit = qsizetype(1024) * 1024;
 
 // Fills the table from the file at RankFileName and returns true; returns false and
 // leaves the table as it was when no file (a folder does not count) is there.
