@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -504,7 +505,8 @@ private slots:
     // A table shared by a group: a writable file in a folder where the player can
     // make no file. The save writes it in place; a read-only file is still refused;
     // where the folder is writable the save stays atomic, a new file put in its place.
-    // The save runs as the unprivileged user nobody, as the tests run as root.
+    // Run as root, who passes every permission check, the save runs as the
+    // unprivileged user nobody; run as a player, it runs as that player.
     void aWritableFileInAFolderThePlayerCannotWrite_data()
     {
         QTest::addColumn<bool>("folderWritable");
@@ -526,19 +528,26 @@ private slots:
         put(RankFileName, OldFile);
         const QByteArray path = QFile::encodeName(RankFileName);
         QCOMPARE(chmod(QFile::encodeName(dir->path()).constData(), 0755), 0);
-        QCOMPARE(chmod(QFile::encodeName(shared).constData(), 0755), 0);
-        QCOMPARE(chown(path.constData(), Nobody, Nobody), 0);
+        const bool root = geteuid() == 0;
+        const QByteArray folder = QFile::encodeName(shared);
+        const auto writableAgain = qScopeGuard([&] { chmod(folder.constData(), 0755); });
+        // As root the folder stays root's, writable by nobody only when given to it.
+        QCOMPARE(chmod(folder.constData(), root || folderWritable ? 0755 : 0555), 0);
+        if (root) {
+            QCOMPARE(chown(path.constData(), Nobody, Nobody), 0);
+            if (folderWritable)
+                QCOMPARE(chown(folder.constData(), Nobody, Nobody), 0);
+        }
         QCOMPARE(chmod(path.constData(), fileWritable ? 0664 : 0444), 0);
-        if (folderWritable)
-            QCOMPARE(chown(QFile::encodeName(shared).constData(), Nobody, Nobody), 0);
         struct stat before {};
         QCOMPARE(stat(path.constData(), &before), 0);
 
         // As at OK: the lock, which cannot be made in that folder, and the save.
-        const QString message = asNobody([] {
+        const auto save = [] {
             const RankFileLock lock;
             WriteRankFile(defaults());
-        });
+        };
+        const QString message = root ? asNobody(save) : errorOf(save);
         QVERIFY2(failure.isEmpty() ? message.isEmpty() : message.endsWith(failure), qPrintable(message));
         QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{"tilrnk"});
