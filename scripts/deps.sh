@@ -119,7 +119,7 @@ show_progress() {
         case $percent in
             '' | *[!0-9]*) continue ;;
         esac
-        if $on_terminal && [ "$now $percent" != "$shown" ]; then
+        if [ "$now $percent" != "$shown" ]; then
             filled=$((percent * 30 / 100))
             printf '\rdeps: %-11s [%3d%%] [%.*s%.*s]' "$now" "$percent" \
                 "$filled" "$hashes" $((30 - filled)) "$dots"

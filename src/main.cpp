@@ -59,14 +59,6 @@ QColor cellColour(CellColour colour)
 // ---- What a screen reader says --------------------------------------------
 
 namespace {
-int gapIndex(const Board &board)
-{
-    for (int i = 0; i < 16; ++i)
-        if (board[std::size_t(i)].isEmpty())
-            return i;
-    return -1;
-}
-
 // "7", "7 and 11", "3, 7 and 11".
 QString listed(const QStringList &items)
 {

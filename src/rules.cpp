@@ -60,12 +60,17 @@ std::optional<Board> slideTowardGap(const Board &board, int cell)
     return next;
 }
 
-std::optional<int> cellForArrow(const Board &board, Arrow arrow)
+int gapIndex(const Board &board)
 {
     const auto gap = std::find_if(board.cbegin(), board.cend(), [](const QString &c) { return c.isEmpty(); });
-    if (gap == board.cend())
+    return gap == board.cend() ? -1 : int(gap - board.cbegin());
+}
+
+std::optional<int> cellForArrow(const Board &board, Arrow arrow)
+{
+    const int index = gapIndex(board);
+    if (index < 0)
         return std::nullopt;
-    const int index = int(gap - board.cbegin());
     int row = index / 4 + 1;
     int column = index % 4 + 1;
     switch (arrow) {

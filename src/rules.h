@@ -23,6 +23,9 @@ using Board = std::array<QString, 16>;
 // towards the gap and the clicked cell becomes the gap; otherwise nothing moves.
 std::optional<Board> slideTowardGap(const Board &board, int cell);
 
+// Where the gap is: its index in the board, the first in reading order; -1 for none.
+int gapIndex(const Board &board);
+
 // The four arrow keys: each slides the tile beside the gap into it, in the
 // arrow's direction.
 enum class Arrow { Left, Right, Up, Down };

@@ -118,7 +118,7 @@ class TestRankFile : public QObject
 
     std::unique_ptr<QTemporaryDir> dir;
 
-    QStringList filesInDir() const { return QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+    QStringList filesInDir() const { return filesIn(dir->path()); }
 
 private slots:
     void init()
@@ -549,8 +549,7 @@ private slots:
         };
         const QString message = root ? asNobody(save) : errorOf(save);
         QVERIFY2(failure.isEmpty() ? message.isEmpty() : message.endsWith(failure), qPrintable(message));
-        QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                 QStringList{"tilrnk"});
+        QCOMPARE(filesIn(shared), QStringList{"tilrnk"});
         if (!failure.isEmpty()) {
             QCOMPARE(contents(RankFileName), OldFile);
             return;

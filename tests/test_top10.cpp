@@ -120,10 +120,7 @@ class TestTop10 : public QObject
         QTest::mouseClick(form->P44, Qt::LeftButton);
     }
 
-    QStringList filesInDir() const
-    {
-        return QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    }
+    QStringList filesInDir() const { return filesIn(dir->path()); }
 
     Shown finishAndLook(const QString &clock)
     {

@@ -571,7 +571,10 @@ SYSTEM_PYTHON = "/usr/bin/python3"  # Debian's, with pyatspi; a python3 earlier 
 
 
 def start_session_bus(session):
-    """A private D-Bus session bus for this session's programs (its address in session.env)."""
+    """A private D-Bus session bus for this session's programs (its address in
+    session.env), where the session has none yet."""
+    if "DBUS_SESSION_BUS_ADDRESS" in session.env:
+        return
     session.env["DBUS_SESSION_BUS_ADDRESS"] = reported_line(
         ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address={fd}"], session._spawn,
         "the session bus's address")
@@ -586,8 +589,7 @@ def start_accessibility_bus(session):
     first, so that what the bus starts has the display. The program is told to serve
     the bus, as Qt does only when an assistive technology asks for it or when forced.
     Returns the accessibility bus's address."""
-    if "DBUS_SESSION_BUS_ADDRESS" not in session.env:
-        start_session_bus(session)
+    start_session_bus(session)
     session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
     out = session.tool("dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
                        "/org/a11y/bus", "org.a11y.Bus.GetAddress").decode().strip()
@@ -679,8 +681,7 @@ def start_window_manager(session, name):
     """Starts a window manager on the session's display and waits until it has taken
     the screen (named its check window on the root window, as EWMH asks)."""
     check(name in WINDOW_MANAGERS, f"no window manager {name!r}; known: {', '.join(WINDOW_MANAGERS)}")
-    if "DBUS_SESSION_BUS_ADDRESS" not in session.env:
-        start_session_bus(session)
+    start_session_bus(session)
     session._spawn(WINDOW_MANAGERS[name])
 
     def managing():
