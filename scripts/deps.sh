@@ -20,7 +20,7 @@ DEB="dpkg-dev file"
 # A package that only the tests use goes here.
 TEST="python3
       desktop-file-utils appstream lintian
-      xvfb openbox xdotool libxtst6 x11-utils x11-apps faketime
+      xvfb openbox xdotool libxtst6 x11-utils x11-apps faketime strace
       dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca
       xfwm4 weston libjpeg-turbo-progs"
 # One tool each, with the sets of the build they work on.

@@ -5,7 +5,10 @@
 #include "platform/form.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <cstdlib>
@@ -113,10 +116,48 @@ void startMessageHandler(QtMsgType type, const QMessageLogContext &context, cons
     startMessages() << StartMessage{context.category, message};
 }
 
+// The folder of the running executable, as the toolkit finds it.
+QString executableFolder(const char *argv0)
+{
+    QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (program.isEmpty() && argv0) {
+        const QString name = QFile::decodeName(argv0);
+        program = QFileInfo(name.contains(u'/') ? name : QStandardPaths::findExecutable(name)).canonicalFilePath();
+    }
+    return program.isEmpty() ? QString() : QFileInfo(program).dir().canonicalPath();
+}
+
+// Plugins come from the toolkit's own folders, and from QT_PLUGIN_PATH, which is
+// the player's own. The toolkit would also search the executable's folder, which
+// is not always the player's (a copy in a folder that a group shares): a plugin
+// planted there would run as the player. The program's built-in qt.conf keeps
+// the toolkit from reading one beside the executable; the folder is taken out of
+// the search here, before the application object loads the first plugin. The
+// toolkit takes out, as it starts, only a folder that it searched before: the
+// folder is named to it for that moment through QT_PLUGIN_PATH.
+void searchNoPluginsBesideTheExecutable(const char *argv0)
+{
+    const QString folder = executableFolder(argv0);
+    if (folder.isEmpty())
+        return;
+    const bool wasSet = qEnvironmentVariableIsSet("QT_PLUGIN_PATH");
+    const QByteArray environment = qgetenv("QT_PLUGIN_PATH");
+    qputenv("QT_PLUGIN_PATH", QFile::encodeName(folder));
+    QStringList paths = QCoreApplication::libraryPaths();
+    paths.removeAll(folder);
+    QCoreApplication::setLibraryPaths(paths);
+    if (wasSet)
+        qputenv("QT_PLUGIN_PATH", environment);
+    else
+        qunsetenv("QT_PLUGIN_PATH");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    Q_INIT_RESOURCE(qtconf);
+    searchNoPluginsBesideTheExecutable(argc > 0 ? argv[0] : nullptr);
     choosePlatform();
     if (needsDisplayServer() && qgetenv("DISPLAY").isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty())
         cannotStart("no display to show the game on: neither DISPLAY nor WAYLAND_DISPLAY is set");
@@ -130,6 +171,8 @@ int main(int argc, char **argv)
     qInstallMessageHandler(startMessageHandler);
     Application app(argc, argv);
     qInstallMessageHandler(nullptr);
+    // Later plugins too, whatever the toolkit did at its start.
+    QCoreApplication::removeLibraryPath(QCoreApplication::applicationDirPath());
     for (const StartMessage &message : std::as_const(startMessages()))
         std::fprintf(stderr, "%s\n", message.text.toLocal8Bit().constData());
     startMessages().clear();

@@ -20,20 +20,19 @@ def qt_plugin_folder():
 
 
 def without_wayland_plugins(session):
-    """Points the session's copy of the program at a copy of the toolkit's plugin
-    folder without what the qt6-wayland package brings, as on a system where it
-    is not installed: a qt.conf beside the program names the folder."""
-    system = qt_plugin_folder()
-    folder = os.path.join(session.dir, "qt-plugins")
-    os.makedirs(os.path.join(folder, "platforms"))
+    """The command that runs the session's program as on a system without what the
+    qt6-wayland package brings: in a mount namespace of its own (a user namespace
+    lets anyone make one), a copy of the toolkit's platforms folder without the
+    Wayland plugins is mounted over the real one."""
+    check(shutil.which("unshare") and shutil.which("mount"), "unshare and mount are needed")
+    system = os.path.join(qt_plugin_folder(), "platforms")
+    folder = os.path.join(session.dir, "platforms")
+    os.makedirs(folder)
     for name in os.listdir(system):
-        if name != "platforms" and not name.startswith("wayland-"):
-            os.symlink(os.path.join(system, name), os.path.join(folder, name))
-    for name in os.listdir(os.path.join(system, "platforms")):
         if not name.startswith("libqwayland"):
-            os.symlink(os.path.join(system, "platforms", name), os.path.join(folder, "platforms", name))
-    with open(os.path.join(os.path.dirname(session.program), "qt.conf"), "w") as f:
-        f.write(f"[Paths]\nPlugins={folder}\n")
+            os.symlink(os.path.join(system, name), os.path.join(folder, name))
+    return ["unshare", "--user", "--map-root-user", "--mount", "--", "sh", "-c",
+            'mount --bind "$0" "$1" && exec "$2"', folder, system, session.program]
 
 
 def failures():
@@ -73,12 +72,13 @@ def startup_failures(program):
 
 def start_failure(program, label, setup, env, wanted, unwanted):
     with Session(program) as s:
+        command = None
         if setup == "x":
             s.start_x()
             s.tool("xwininfo", "-root")  # the display itself works
         elif setup == "no-wayland-plugin":
-            without_wayland_plugins(s)
-        s.start_program(env)
+            command = without_wayland_plugins(s)
+        s.start_program(env, command)
         code = s.wait_exit(20)
         lines = s.stderr_lines()
         check(code >= 0, f"{label}: the program was killed by signal {-code}; stderr: {lines}")
@@ -90,3 +90,58 @@ def start_failure(program, label, setup, env, wanted, unwanted):
         for text in unwanted:
             text = text.replace("{display}", s.display or "")
             check(text not in lines[0], f"{label}: the line should not say {text!r}: {lines[0]!r}")
+
+
+# The folders the toolkit looks in for plugins of each kind, planted beside the
+# program with a file in each: were any searched, it would be opened.
+PLUGIN_KINDS = ("platforms", "platformthemes", "platforminputcontexts", "xcbglintegrations", "styles",
+                "accessiblebridge", "accessible", "imageformats", "iconengines", "generic")
+
+# A file syscall's first path: "openat(AT_FDCWD, "/x", ...)", "access("/x", ...)".
+FIRST_PATH = re.compile(r'^(?:\[pid\s+\d+\]\s+)?(?:\d+\s+)?\w+\((?:AT_FDCWD|\d+),?\s*"([^"]*)"|^(?:\d+\s+)?\w+\("([^"]*)"')
+
+
+@case
+def planted_plugins(program):
+    """A copy in a folder that others may write: a qt.conf, a qt6.conf and plugin
+    folders planted beside it are never read, and the game starts as it does
+    anywhere; QT_PLUGIN_PATH, part of the player's own environment, is still searched."""
+    check(shutil.which("strace"), "strace is not installed")
+    with Session(program) as s:
+        game = os.path.dirname(s.program)
+        elsewhere = os.path.join(s.dir, "elsewhere")
+        os.makedirs(elsewhere)
+        for name in ("qt.conf", "qt6.conf"):
+            with open(os.path.join(game, name), "w") as f:
+                f.write(f"[Paths]\nPrefix={elsewhere}\nPlugins={elsewhere}\n")
+        for kind in PLUGIN_KINDS:
+            os.makedirs(os.path.join(game, kind))
+            with open(os.path.join(game, kind, "libplanted.so"), "wb") as f:
+                f.write(b"\x7fELF planted")
+        planted = set(PLUGIN_KINDS) | {"qt.conf", "qt6.conf"}
+        own = os.path.join(s.dir, "player-plugins")
+        os.makedirs(os.path.join(own, "styles"))
+
+        s.start_x(window_manager=True)
+        start_accessibility_bus(s)  # the accessibility bridge is loaded too
+        trace = os.path.join(s.dir, "strace.log")
+        s.start_program({"QT_PLUGIN_PATH": own},
+                        ["strace", "-f", "-qq", "-e", "trace=%file", "-o", trace, s.program])
+        def window():
+            check(s.app.poll() is None, f"the game ended with exit code {s.app.returncode}: {s.stderr_lines()}")
+            return s.tool("xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$", check_rc=False)
+        wait_until(window, 30, "the game's window")
+        time.sleep(1)  # plugins that load once the window shows
+        with open(trace, errors="replace") as f:
+            lines = f.read().splitlines()
+        touched, searched = [], False
+        for line in lines:
+            found = FIRST_PATH.search(line)
+            path = found and (found.group(1) or found.group(2))
+            if not path:
+                continue
+            searched |= path.startswith(own + "/")
+            if path.startswith(game + "/") and os.path.relpath(path, game).split("/")[0] in planted:
+                touched.append(line)
+        check(not touched, f"the game looked at files planted beside it: {touched[:10]}")
+        check(searched, "the game did not search the plugin folder in QT_PLUGIN_PATH")

@@ -195,10 +195,12 @@ class Session:
             self._spawn(["openbox", "--sm-disable", "--startup", f"touch {ready}"])
             wait_until(lambda: os.path.exists(ready), 15, "openbox to finish starting")
 
-    def start_program(self, extra_env=None):
+    def start_program(self, extra_env=None, command=None):
+        """Starts the program, or a command that runs it (command, a list)."""
         env = dict(self.env, **(extra_env or {}))
         self.app_files = [open(self.app_out, "wb"), open(self.app_err, "wb")]
-        self.app = self._spawn([self.program], env=env, stdout=self.app_files[0], stderr=self.app_files[1])
+        self.app = self._spawn(command or [self.program], env=env, stdout=self.app_files[0],
+                               stderr=self.app_files[1])
         return self.app
 
     def wait_exit(self, timeout):
