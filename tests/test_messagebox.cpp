@@ -1,0 +1,84 @@
+// The error message box as the player sees it. Run at the screen's own density
+// and again at twice it (QT_SCALE_FACTOR=2).
+
+#include "platform/messagebox.h"
+#include "rules.h"
+#include "testmain.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+// Shows the real box with `text` and hands it to `look` while it is open.
+void withErrorBox(const QString &text, const std::function<void(QMessageBox *)> &look)
+{
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shown = true;
+        QTest::qWait(200); // the box as it stays, once its layout has settled
+        look(box);
+        box->close();
+    });
+    showErrorBox(QStringLiteral("エラー"), text);
+    QVERIFY(shown);
+}
+
+QLabel *textLabel(QMessageBox *box)
+{
+    return box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+}
+} // namespace
+
+class TestMessageBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { setMessageBoxHandler({}); }
+
+    // Texts that look like markup (a stored time, a path) show as they are, and
+    // nothing in them is a link.
+    void everyMessageIsPlainText()
+    {
+        const QString text = QStringLiteral("'<h1>BIG' は時刻ではありません\n<a href=\"file:///etc\">/etc</a>");
+        QLabel *label = nullptr;
+        withErrorBox(text, [&](QMessageBox *box) {
+            label = textLabel(box);
+            QVERIFY(label);
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            QCOMPARE(label->text(), text);
+            QVERIFY(!label->openExternalLinks() || label->textFormat() == Qt::PlainText);
+        });
+        QVERIFY(label);
+    }
+
+    // The ten-hour message keeps its lines whole: no line is broken in two, at
+    // any density the screen can hold the box at.
+    void theLimitMessageKeepsItsLines()
+    {
+        const QString text = tenHourLimitText();
+        int height = 0;
+        int whole = 0;
+        withErrorBox(text, [&](QMessageBox *box) {
+            QLabel *label = textLabel(box);
+            QVERIFY(label);
+            QLabel unwrapped(label->text());
+            unwrapped.setFont(label->font());
+            unwrapped.setTextFormat(label->textFormat());
+            unwrapped.setTextInteractionFlags(label->textInteractionFlags());
+            whole = unwrapped.sizeHint().height();
+            height = label->height();
+            QVERIFY(box->width() <= box->screen()->availableGeometry().width());
+        });
+        QVERIFY2(height > 0 && height <= whole, qPrintable(QStringLiteral("%1 > %2").arg(height).arg(whole)));
+    }
+};
+
+TILVARO_TEST_MAIN(TestMessageBox)
+#include "test_messagebox.moc"
