@@ -376,6 +376,46 @@ private slots:
         QCOMPARE(items, (QStringList{"スタート", "Top10を表示", "Information", "終了"}));
     }
 
+    // Through the accessibility bus, the Top 10's read-only fields (the times, the
+    // other ranks' names) refuse every edit and say that they are read-only; the
+    // new record's name field takes the edit, as typing would.
+    void readOnlyFieldsRefuseEditsFromAScreenReader()
+    {
+        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get()));
+        top10->field(3)->setReadOnly(false); // rank 2's name: the new record
+        for (int n : {1, 2, 3, 4}) {
+            Edit *field = top10->field(n);
+            const bool writable = n == 3;
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(field);
+            QVERIFY(iface && iface->textInterface());
+            QCOMPARE(iface->state().readOnly, !writable);
+            QCOMPARE(iface->state().editable, writable);
+            QCOMPARE(iface->editableTextInterface() != nullptr, writable);
+            const QString before = field->text();
+            iface->setText(QAccessible::Value, QStringLiteral("0:00:00:1"));
+            QCOMPARE(field->text(), writable ? QStringLiteral("0:00:00:1") : before);
+            if (QAccessibleEditableTextInterface *edit = iface->editableTextInterface()) {
+                edit->replaceText(0, 1, QStringLiteral("Ann"));
+                QCOMPARE(field->text(), QStringLiteral("Ann:00:00:1"));
+            }
+        }
+    }
+
+    // The bus cannot carry a NUL and cuts a text at it: a screen reader gets the
+    // whole name, the NUL shown by its symbol, offset for offset.
+    void aNameWithANulReachesAScreenReaderWhole()
+    {
+        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get()));
+        top10->field(1)->setText(QStringLiteral("An") + QChar(0) + QStringLiteral("n"));
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(top10->field(1));
+        QVERIFY(iface && iface->textInterface());
+        const QString whole = QStringLiteral("An\u2400n");
+        QCOMPARE(iface->text(QAccessible::Value), whole);
+        QCOMPARE(iface->textInterface()->characterCount(), 4);
+        QCOMPARE(iface->textInterface()->text(0, 4), whole);
+        QCOMPARE(top10->field(1)->text().size(), 4); // the field keeps its text
+    }
+
     void dialogFieldsAndButtonsAreNamed()
     {
         const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get()));

@@ -1,5 +1,7 @@
 #include "platform/access.h"
 
+#include "platform/edit.h"
+
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 
@@ -75,8 +77,119 @@ private:
     QString clockText() const { return clockLabel()->text(); }
 };
 
+// A text field, for a screen reader: its text (a NUL made visible), caret and
+// selection. Only a writable field can be edited through the accessibility bus,
+// and a read-only one says that it is read-only: a screen reader must not change
+// what the player cannot.
+class EditAccessible : public QAccessibleWidget,
+                       public QAccessibleTextInterface,
+                       public QAccessibleEditableTextInterface
+{
+public:
+    explicit EditAccessible(Edit *edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (t == QAccessible::EditableTextInterface)
+            return edit()->isReadOnly() ? nullptr : static_cast<QAccessibleEditableTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = edit()->isReadOnly();
+        state.editable = !state.readOnly;
+        state.selectableText = true;
+        state.hasPopup = false;
+        return state;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return shown();
+        return QAccessibleWidget::text(t);
+    }
+    void setText(QAccessible::Text t, const QString &text) override
+    {
+        if (t == QAccessible::Value)
+            replaceText(0, characterCount(), text);
+        else
+            QAccessibleWidget::setText(t, text);
+    }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        return shown().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(edit()->text().size()); }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void selection(int index, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (index == 0 && edit()->hasSelectedText()) {
+            *startOffset = edit()->selectionStart();
+            *endOffset = edit()->selectionEnd();
+        }
+    }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            edit()->deselect();
+    }
+    void setSelection(int index, int startOffset, int endOffset) override
+    {
+        if (index == 0)
+            edit()->setSelection(startOffset, endOffset - startOffset);
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        edit()->setCursorPosition(endIndex);
+        edit()->setCursorPosition(startIndex);
+    }
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
+    QRect characterRect(int offset) const override
+    {
+        const QRect rect = edit()->characterRect(offset);
+        return rect.isEmpty() ? QRect() : QRect(edit()->mapToGlobal(rect.topLeft()), rect.size());
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        const QPoint inside = edit()->mapFromGlobal(point);
+        return edit()->rect().contains(inside) ? edit()->cursorPositionAt(inside) : -1;
+    }
+
+    // An edit is made as typing makes it, with the field's own checks.
+    void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, {}); }
+    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString &text) override
+    {
+        if (edit()->isReadOnly() || !edit()->isEnabled())
+            return;
+        edit()->setSelection(startOffset, endOffset - startOffset);
+        edit()->insert(text);
+    }
+
+private:
+    Edit *edit() const { return static_cast<Edit *>(widget()); }
+    QString shown() const { return accessibleText(edit()->text()); }
+};
+
 QAccessibleInterface *factory(const QString &className, QObject *object)
 {
+    if (className == QLatin1String("Edit"))
+        if (auto *edit = qobject_cast<Edit *>(object))
+            return new EditAccessible(edit);
     if (className == QLatin1String("ClockLabel"))
         if (auto *label = qobject_cast<ClockLabel *>(object))
             return new ClockAccessible(label);
@@ -96,7 +209,10 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     return nullptr;
 }
 
-void installFactory()
+constexpr int AnnouncedLines = 4;
+} // namespace
+
+void installAccessibleWidgets()
 {
     static const bool installed = [] {
         QAccessible::installFactory(factory);
@@ -105,19 +221,23 @@ void installFactory()
     (void)installed;
 }
 
-constexpr int AnnouncedLines = 4;
-} // namespace
+QString accessibleText(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QChar(0), QChar(0x2400));
+    return shown;
+}
 
 // A label with an accessible name of its own announces no change of its text;
 // the name stays as the layout sets it.
 ClockLabel::ClockLabel(QWidget *parent) : QLabel(parent)
 {
-    installFactory();
+    installAccessibleWidgets();
 }
 
 Announcer::Announcer(QWidget *window) : QWidget(window)
 {
-    installFactory();
+    installAccessibleWidgets();
     setObjectName(QStringLiteral("Announcer"));
     setGeometry(0, 0, 1, 1);
     setFocusPolicy(Qt::NoFocus);

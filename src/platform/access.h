@@ -2,6 +2,14 @@
 
 #include <QLabel>
 
+// Makes the classes below, and the text fields (platform/edit.h), known to screen
+// readers as what they are. Their constructors call it.
+void installAccessibleWidgets();
+
+// What a screen reader is given of a text: each NUL, which the accessibility bus
+// cannot carry and would cut the text at, as the symbol that shows a NUL.
+QString accessibleText(const QString &text);
+
 // A label whose text changes often, such as a clock. Screen readers find it as
 // a label under its fixed accessible name, which the layout sets, and read its
 // text when they ask for it; its changes are never announced.

@@ -1,7 +1,10 @@
 #include "platform/edit.h"
 
+#include "platform/access.h"
+
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 
 #include <limits>
 
@@ -9,6 +12,22 @@ Edit::Edit(QWidget *parent) : QLineEdit(parent)
 {
     setMaxLength(std::numeric_limits<int>::max());
     colourForReadOnly();
+    installAccessibleWidgets();
+}
+
+// The text scrolls inside the field: the caret's place tells how far.
+QRect Edit::characterRect(int offset) const
+{
+    const QString shown = text();
+    if (offset < 0 || offset >= shown.size())
+        return {};
+    const QFontMetrics metrics(font());
+    const int caret = cursorPosition();
+    const int origin = cursorRect().center().x() - metrics.horizontalAdvance(shown.left(caret));
+    const int top = (height() - metrics.height()) / 2;
+    return QRect(origin + metrics.horizontalAdvance(shown.left(offset)), top,
+                 metrics.horizontalAdvance(shown.at(offset)), metrics.height())
+        .intersected(rect());
 }
 
 void Edit::colourForReadOnly()

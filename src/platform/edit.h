@@ -11,6 +11,10 @@ class Edit : public QLineEdit
 public:
     explicit Edit(QWidget *parent = nullptr);
 
+    // Where character `offset` of the text is drawn, in the field's coordinates;
+    // empty when it is outside the text.
+    QRect characterRect(int offset) const;
+
 protected:
     void changeEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
