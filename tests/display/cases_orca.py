@@ -26,10 +26,17 @@ ARROW_FOR = {1: "Left", -1: "Right", 4: "Up", -4: "Down"}
 
 
 class Orca:
-    """Orca on a session's buses; spoken() gives the lines it has spoken so far."""
+    """Orca on a session's buses; spoken() gives the lines it has spoken so far.
 
-    def __init__(self, session):
+    Orca refuses to start while another Orca of the same user runs (it looks for
+    one among the processes it can see), and its --replace stops that one. The
+    case's Orca runs in process and user namespaces of its own, where it sees no
+    other Orca and none sees it: the player's own screen reader goes on, untouched.
+    With apart=False it runs as a player's own would, beside the others."""
+
+    def __init__(self, session, apart=True):
         check(shutil.which("orca"), "orca is not installed")
+        check(not apart or shutil.which("unshare"), "unshare is not installed")
         prefs = os.path.join(session.dir, "orca-prefs")
         os.makedirs(prefs)
         with open(os.path.join(prefs, "orca-customizations.py"), "w") as f:
@@ -37,8 +44,10 @@ class Orca:
         self.log = os.path.join(session.dir, "orca-debug.log")
         self.out = open(os.path.join(session.dir, "orca.out"), "wb")
         session.app_files.append(self.out)
-        self.process = session._spawn(["orca", "--user-prefs", prefs, "--debug-file", self.log],
-                                      stdout=self.out, stderr=self.out)
+        command = ["orca", "--user-prefs", prefs, "--debug-file", self.log]
+        if apart:
+            command = ["unshare", "--map-current-user", "--pid", "--mount-proc", "--kill-child", "--"] + command
+        self.process = session._spawn(command, stdout=self.out, stderr=self.out)
         self.heard = 0
         self._lines, self._read, self._partial = [], 0, b""
         self.wait_for("Screen reader on.", timeout=60)
@@ -105,10 +114,32 @@ def spoken_tenths(match):
     return ((hours * 60 + minutes) * 60 + int(match.group("s"))) * 10 + int(match.group("t"))
 
 
+def players_orcas():
+    """The Orcas that run for this user, as Orca itself finds them."""
+    out = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True).stdout
+    return [int(pid) for pid in out.split()]
+
+
+def running(pid):
+    try:
+        os.kill(pid, 0)
+        return True
+    except ProcessLookupError:
+        return False
+
+
 @case
 def orca_game(program):
-    """Orca speaks the deal, every move, the time and the board on request, the finish and the Top 10."""
-    with Session(program) as s:
+    """Orca speaks the deal, every move, the time and the board on request, the finish and the Top 10.
+    The case runs beside the player's own Orca (one is started, on a display and
+    buses of its own, where the player runs none) and leaves it running."""
+    with Session(program) as player, Session(program) as s:
+        theirs = players_orcas()
+        if not theirs:
+            player.start_x()
+            start_session_bus(player)
+            theirs = [Orca(player, apart=False).process.pid]
+
         s.start_x(window_manager=True)
         start_accessibility_bus(s)
         deal = known_deal(s, program)
@@ -190,3 +221,5 @@ def orca_game(program):
         check(lines[0] == scramble("Ann") and tenths(unscramble(lines[1])) == finish,
               f"the record should be Ann in the time told, {finish / 10:.1f} s: "
               f"{unscramble(lines[0])!r}, {unscramble(lines[1])!r}")
+        gone = [pid for pid in theirs if not running(pid)]
+        check(not gone, f"the player's own Orca ended during the case: {gone}")
