@@ -2,6 +2,7 @@
 
 #include "main.h"
 #include "lank.h"
+#include "platform/access.h"
 #include "platform/application.h"
 #include "platform/messagebox.h"
 #include "platform/panel.h"
@@ -177,6 +178,22 @@ private slots:
         clock.now += 1s;
         form->Timer1->deliverDueTicks();
         QCOMPARE(form->Label2->text(), QStringLiteral("0:00:03:0"));
+    }
+
+    // T tells the time played up to the key, also when the ticks of the last
+    // moments have not been delivered yet; the clock runs on.
+    void timeKeyCountsTheTicksAlreadyDue()
+    {
+        using namespace std::chrono_literals;
+        form->show();
+        FakeClock clock;
+        clock.attachTo(*form);
+        form->Button1Click();
+        clock.now += 3050ms;
+        QTest::keyClick(form.get(), Qt::Key_T);
+        QCOMPARE(form->announcer().lastLine(), QStringLiteral("Time: 3.0 seconds."));
+        QCOMPARE(form->Label2->text(), QStringLiteral("0:00:03:0"));
+        QVERIFY(form->Timer1->isEnabled());
     }
 
     // Every Start reseeds the generator: the same seed deals the same board, and

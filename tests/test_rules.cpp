@@ -79,6 +79,8 @@ private slots:
         const char *corner = "_ 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 15 1";
         QTest::newRow("right at the left edge") << corner << int(Arrow::Right) << 0;
         QTest::newRow("down at the top edge") << corner << int(Arrow::Down) << 0;
+        QTest::newRow("left at the top left") << corner << int(Arrow::Left) << 12;
+        QTest::newRow("up at the top left") << corner << int(Arrow::Up) << 21;
         QTest::newRow("no gap") << "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 15 16" << int(Arrow::Down) << 0;
         QTest::newRow("two gaps: the first counts") << "1 2 3 4 / 5 _ 7 8 / 9 10 11 12 / 13 14 15 _"
                                                     << int(Arrow::Up) << 32;
