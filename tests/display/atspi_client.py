@@ -11,6 +11,9 @@ Requests, one JSON object a line, each answered by one line {"ok": ...} or
                                          first, or those from the node at path
   {"do": "node", "app": NAME, "path": [i, ...]}   one node
   {"do": "action", "app": NAME, "path": [i, ...], "action": "Press"}
+  {"do": "set_text", "app": NAME, "path": [i, ...], "text": TEXT}   the node's
+                                         EditableText setTextContents; an error
+                                         where the node has no such interface
   {"do": "events"}                       the events seen since the last request
                                          for them, oldest first
 A node is {"path", "role", "name", "description", "states", "interfaces",
@@ -143,6 +146,9 @@ def answer(request):
         if request["action"] not in names:
             raise LookupError(f"no action {request['action']!r}, only {names}")
         return bool(action.doAction(names.index(request["action"])))
+    if what == "set_text":
+        node = node_at(find_app(request["app"]), request["path"])
+        return bool(node.queryEditableText().setTextContents(request["text"]))
     if what == "events":
         seen, events = events, []
         return seen

@@ -145,8 +145,12 @@ def access_main(program):
 
 @case
 def access_top10(program):
-    """A game solved by clicks: the Top-10 dialog over the bus, its field focused without a window manager."""
+    """A game solved by clicks: the Top-10 dialog over the bus, its field focused without a window manager.
+    A stored name holding a NUL is read whole; the read-only fields refuse edits."""
     with Session(program) as s:
+        stored = ["An\0n"] + ["Nothing"] * 9
+        with open(os.path.join(os.path.dirname(s.program), RANK_FILE), "wb") as f:
+            f.write(b"".join(scramble(name) + b"\r\n" + scramble("9:59:59:9") + b"\r\n" for name in stored))
         client, deal, wid = start_read(s, program)
         clicks = solve(deal)
         start_game_by_action(s, client, deal)
@@ -177,9 +181,20 @@ def access_top10(program):
               f"one field, Name, rank 1, should be writable; writable: {[f['name'] for f in writable]}")
         check("editable" in writable[0]["states"] and "focused" in writable[0]["states"],
               f"the writable field should be editable and have the focus: {writable[0]['states']}")
+        editable = [f["name"] for f in fields if "editable" in f["states"] or "EditableText" in f["interfaces"]]
+        check(editable == ["Name, rank 1"], f"only Name, rank 1 should be editable over the bus: {editable}")
         check(not [f for f in fields if "focused" in f["states"] and f is not writable[0]],
               "another field has the focus too")
         by_name = {f["name"]: f for f in fields}
+        check(by_name["Name, rank 2"].get("text") == "An\u2400n",
+              f"the stored name 'An', NUL, 'n' reads {by_name['Name, rank 2'].get('text')!r} over the bus")
+        for name in ("Name, rank 2", "Time, rank 2"):
+            try:
+                client.set_text(by_name[name], "0:00:00:1")
+            except CaseFailure:
+                pass  # no EditableText interface: refused
+            text = client.node(by_name[name]["path"]).get("text")
+            check(text == by_name[name].get("text"), f"{name} was changed over the bus to {text!r}")
         check(by_name["Time, rank 1"].get("text", "").startswith("0:"),
               f"the finish time beside the new entry reads {by_name['Time, rank 1'].get('text')!r}")
         focus_events = wait_until(lambda: [e for e in client.events() if e["type"] == "object:state-changed:focused"

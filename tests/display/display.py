@@ -665,6 +665,9 @@ class AtSpiClient:
     def action(self, node, action):
         return self.request(do="action", app=self.app_name, path=node["path"], action=action)
 
+    def set_text(self, node, text):
+        return self.request(do="set_text", app=self.app_name, path=node["path"], text=text)
+
     def events(self):
         return self.request(do="events")
 
