@@ -46,7 +46,11 @@ class Orca:
         session.app_files.append(self.out)
         command = ["orca", "--user-prefs", prefs, "--debug-file", self.log]
         if apart:
-            command = ["unshare", "--map-current-user", "--pid", "--mount-proc", "--kill-child", "--"] + command
+            namespaces = ["unshare", "--map-current-user", "--pid", "--mount-proc", "--kill-child", "--"]
+            command = namespaces + command
+            probe = subprocess.run(namespaces + ["true"], capture_output=True, text=True)
+            check(probe.returncode == 0, "the case's Orca needs user and process namespaces, which this system "
+                                         f"refuses: {probe.stderr.strip()}")
         self.process = session._spawn(command, stdout=self.out, stderr=self.out)
         self.heard = 0
         self._lines, self._read, self._partial = [], 0, b""
