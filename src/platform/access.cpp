@@ -103,7 +103,6 @@ public:
         state.readOnly = edit()->isReadOnly();
         state.editable = !state.readOnly;
         state.selectableText = true;
-        state.hasPopup = false;
         return state;
     }
 
