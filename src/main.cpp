@@ -202,7 +202,6 @@ void TForm1::FormCreate()
     MakeRankFolder = place.makeFolder;
 }
 
-// Start: a new deal and the clock from zero, whatever state the game is in.
 void TForm1::Button1Click()
 {
     std::mt19937 &generator = randomGenerator();
@@ -227,7 +226,6 @@ void TForm1::Button2Click()
     Application::terminate();
 }
 
-// The Top 10, to look at: OK writes nothing.
 void TForm1::Button3Click()
 {
     SaveRanking = false;

@@ -3,25 +3,25 @@
 // The main window: the board, the clock and the four commands.
 //
 // The code keeps the names of the window layouts and of their handlers:
-//   tilvaro.cpp                 the program's entry, main()
-//   TForm1 (main.*), Form1      the main window, and the one that runs
-//   TForm2 (lank.*), Form2      the Top-10 dialog ("lank": rank); its file in rankfile.*
-//   TForm3 (inf.*), Form3       the information dialog
-//   Button1, N1: Button1Click   Start, as a button and as a menu item
-//   Button2, Exit1: Button2Click                 Exit
-//   Button3, N101: Button3Click                  Top10, to look at
-//   Button4, Information1: Information1Click     Inf
-//   PopupMenu1, N2              the right-click menu and its separator
-//   P11 ... P44: NumMove        the board's cells by row and column, a click on one
-//   ColorSet                    gives each cell its number's colour and hides the gap
-//   FinshSearch ("Finsh" sic)   ends the game when a move has solved the board
-//   Label1, Label2              "Time" and the clock
-//   Timer1: Timer1Timer         the clock's timer and its tick
-//   FormCreate                  finds where the ranking file lives
-//   Edit1 ... Edit20            the Top 10's fields: rank k's name is Edit(2k-1), its time Edit(2k)
-//   Label13, Label14            "Your Time" and a finish time that made no rank
-//   SpeedButton1                the Top 10's OK (TForm2::Button1Click), the information dialog's "×"
-//   RankFileName, ReadRankFile, WriteRankFile    the ranking file's path, its reading and writing
+//   tilvaro.cpp                                the program's entry, main()
+//   TForm1 (main.*), Form1                     the main window, and the one that runs
+//   TForm2 (lank.*), Form2                     the Top-10 dialog ("lank": rank); its file in rankfile.*
+//   TForm3 (inf.*), Form3                      the information dialog
+//   Button1, N1: Button1Click                  Start, as a button and as a menu item
+//   Button2, Exit1: Button2Click               Exit
+//   Button3, N101: Button3Click                Top10, to look at
+//   Button4, Information1: Information1Click   Inf
+//   PopupMenu1, N2                             the right-click menu and its separator
+//   P11 ... P44: NumMove                       the board's cells by row and column, a click on one
+//   ColorSet                                   gives each cell its number's colour and hides the gap
+//   FinshSearch ("Finsh" sic)                  ends the game when a move has solved the board
+//   Label1, Label2                             "Time" and the clock
+//   Timer1: Timer1Timer                        the clock's timer and its tick
+//   FormCreate                                 finds where the ranking file lives
+//   Edit1 ... Edit20                           the Top 10's fields: rank k's name is Edit(2k-1), its time Edit(2k)
+//   Label13, Label14                           "Your Time" and a finish time that made no rank
+//   SpeedButton1                               the Top 10's OK (TForm2::Button1Click), the information dialog's "×"
+//   RankFileName, ReadRankFile, WriteRankFile  the ranking file's path, its reading and writing
 
 #include "rankfile.h"
 #include "rules.h"
