@@ -49,7 +49,7 @@ int main(int argc, char **argv)
     Panel *const back = form.cellAt(gap);
 
     form.NumMove(there);
-    if (!form.Timer1->isEnabled() || !there->text().isEmpty()) {
+    if (!form.gameRunning() || !there->text().isEmpty()) {
         std::fprintf(stderr, "click: the tile did not slide, or the game ended\n");
         return 1;
     }

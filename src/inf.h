@@ -13,8 +13,10 @@ class TForm3 : public ModalForm, public Ui::TForm3
     Q_OBJECT
 
 public:
+    // The dialog as the layout draws it, its lines fitted to the substitute fonts.
     explicit TForm3(QWidget *owner);
 
+    // The dialog's components in the order of their creation.
     const QList<QObject *> &Components() const { return components_; }
 
     // "×": closes the dialog.

@@ -19,6 +19,8 @@ class TForm2 : public ModalForm, public Ui::TForm2
     Q_OBJECT
 
 public:
+    // The dialog with the default table ("Nothing", "9:59:59:9"), every field read-only;
+    // the command that shows it fills it.
     explicit TForm2(QWidget *owner);
 
     // The dialog's components in the order of their creation; the time field of

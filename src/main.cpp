@@ -174,6 +174,11 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), seedSource(seedFromTimeOfDay)
 
 TForm1::~TForm1() = default;
 
+bool TForm1::gameRunning() const
+{
+    return Timer1->isEnabled();
+}
+
 Board TForm1::readBoard() const
 {
     Board board;
@@ -197,7 +202,6 @@ void TForm1::FormCreate()
     MakeRankFolder = place.makeFolder;
 }
 
-// Start: a new deal and the clock from zero, whatever state the game is in.
 void TForm1::Button1Click()
 {
     std::mt19937 &generator = randomGenerator();
@@ -222,7 +226,6 @@ void TForm1::Button2Click()
     Application::terminate();
 }
 
-// The Top 10, to look at: OK writes nothing.
 void TForm1::Button3Click()
 {
     SaveRanking = false;
@@ -286,7 +289,7 @@ void TForm1::ArrowKey(Qt::Key key)
 // The time as the clock shows it, counting the tenths that are due.
 void TForm1::TellTime()
 {
-    if (Timer1->isEnabled())
+    if (gameRunning())
         Timer1->deliverDueTicks();
     announcer_->announce(QStringLiteral("Time: %1.").arg(spokenTime(Label2->text())));
 }
@@ -329,12 +332,12 @@ void TForm1::Timer1Timer()
 // Before the first Start the board is only a warm-up, and solving it ends nothing.
 void TForm1::FinshSearch()
 {
-    if (!Timer1->isEnabled() || !isSolvedOrder(readBoard()))
+    if (!gameRunning() || !isSolvedOrder(readBoard()))
         return;
     // Every tenth that passed before the solving click counts, even when the
     // program was held up and its tick has not come yet.
     Timer1->deliverDueTicks();
-    if (!Timer1->isEnabled())
+    if (!gameRunning())
         return; // the ten-hour limit came first
     Timer1->setEnabled(false);
     for (Panel *cell : cells_)

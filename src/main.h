@@ -1,6 +1,27 @@
 #pragma once
 
 // The main window: the board, the clock and the four commands.
+//
+// The code keeps the names of the window layouts and of their handlers:
+//   tilvaro.cpp                                the program's entry, main()
+//   TForm1 (main.*), Form1                     the main window, and the one that runs
+//   TForm2 (lank.*), Form2                     the Top-10 dialog ("lank": rank); its file in rankfile.*
+//   TForm3 (inf.*), Form3                      the information dialog
+//   Button1, N1: Button1Click                  Start, as a button and as a menu item
+//   Button2, Exit1: Button2Click               Exit
+//   Button3, N101: Button3Click                Top10, to look at
+//   Button4, Information1: Information1Click   Inf
+//   PopupMenu1, N2                             the right-click menu and its separator
+//   P11 ... P44: NumMove                       the board's cells by row and column, a click on one
+//   ColorSet                                   gives each cell its number's colour and hides the gap
+//   FinshSearch ("Finsh" sic)                  ends the game when a move has solved the board
+//   Label1, Label2                             "Time" and the clock
+//   Timer1: Timer1Timer                        the clock's timer and its tick
+//   FormCreate                                 finds where the ranking file lives
+//   Edit1 ... Edit20                           the Top 10's fields: rank k's name is Edit(2k-1), its time Edit(2k)
+//   Label13, Label14                           "Your Time" and a finish time that made no rank
+//   SpeedButton1                               the Top 10's OK (TForm2::Button1Click), the information dialog's "×"
+//   RankFileName, ReadRankFile, WriteRankFile  the ranking file's path, its reading and writing
 
 #include "rankfile.h"
 #include "rules.h"
@@ -39,9 +60,11 @@ class TForm1 : public QWidget, public Ui::TForm1
     Q_OBJECT
 
 public:
+    // The window with the board in order, no game on, and Start focused.
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
+    // The clock's timer: it runs while a game is on.
     TickTimer *Timer1;
 
     // The window's components in the order of their creation; the board's
@@ -54,14 +77,24 @@ public:
     // Tests replace it.
     std::function<std::uint32_t()> seedSource;
 
+    // Sets RankFileName to where the ranking file lives for this executable.
     void FormCreate();
+    // Start: a new deal and the clock from zero, whatever state the game is in.
     void Button1Click();
+    // Exit: ends the program at once, saving nothing.
     void Button2Click();
+    // Top10: shows the table to look at; OK writes nothing.
     void Button3Click();
+    // Inf: shows the information dialog.
     void Information1Click();
+    // A click on a cell: slides it and the tiles between it and the gap, when it
+    // is in the gap's row or column.
     void NumMove(Panel *sender);
+    // Gives each cell the colour of its number and hides the gap.
     void ColorSet();
+    // One tick of the clock: a tenth more, or the end of the program at ten hours.
     void Timer1Timer();
+    // After a move: a solved board ends the running game and places its time.
     void FinshSearch();
     // An arrow key: slides the tile beside the gap in the arrow's direction,
     // as a click on it would.
@@ -69,6 +102,10 @@ public:
     // The keys T and B: a screen reader says the time, or the whole board.
     void TellTime();
     void TellBoard();
+
+    // Whether a game is on: from Start until the board is solved or the clock
+    // reaches ten hours. The clock runs exactly then.
+    bool gameRunning() const;
 
     // Where the game speaks to a screen reader.
     const Announcer &announcer() const { return *announcer_; }
@@ -82,6 +119,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The board as the cells' captions, row by row.
     Board readBoard() const;
     void writeBoard(const Board &board);
     void placeFinishTime(const FinishTime &finish, const QString &solved);
@@ -93,6 +131,8 @@ private:
     QString moveLine_;
 };
 
+// The window that runs, while main() runs it.
 extern TForm1 *Form1;
+// Whether the Top-10 dialog being shown holds a new entry, which its OK saves.
 extern bool SaveRanking;
 // RankFileName, the ranking file's path, is declared with the file in rankfile.h.

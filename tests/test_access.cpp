@@ -97,7 +97,7 @@ private slots:
     {
         QCOMPARE(QApplication::focusWidget(), form->Button1);
         press(*form, Qt::Key_Space);
-        QVERIFY(form->Timer1->isEnabled());
+        QVERIFY(form->gameRunning());
         setBoard(*form, "1 2 3 4 / 5 _ 7 8 / 9 6 10 12 / 13 14 11 15");
 
         press(*form, Qt::Key_Left);
@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(nameField, QString());
         QCOMPARE(timeField, QStringLiteral("0:00:42:5"));
         QCOMPARE(captions(*form), SolvedCaptions);
-        QVERIFY(!form->Timer1->isEnabled());
+        QVERIFY(!form->gameRunning());
 
         // The finished board is frozen: the keys move nothing.
         press(*form, Qt::Key_Right);

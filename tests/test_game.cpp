@@ -122,7 +122,7 @@ private slots:
         QVERIFY(!form->P44->isVisible());
         QCOMPARE(enabledCells(*form), 16);
         QCOMPARE(form->Label2->text(), QStringLiteral("0:00:00:0"));
-        QVERIFY(form->Timer1->isEnabled());
+        QVERIFY(form->gameRunning());
 
         // The menu's "スタート" is the same command.
         form->Label2->setText(QStringLiteral("0:00:05:0"));
@@ -137,7 +137,7 @@ private slots:
         setBoard(*form, OneMoveLeft);
         form->Button1Click();
         QCOMPARE(form->Label2->text(), QStringLiteral("0:00:00:0"));
-        QVERIFY(form->Timer1->isEnabled());
+        QVERIFY(form->gameRunning());
         QVERIFY(captions(*form).at(15).isEmpty());
         form->Timer1Timer();
         QCOMPARE(form->Label2->text(), QStringLiteral("0:00:00:1"));
@@ -173,7 +173,7 @@ private slots:
         setBoard(*form, OneMoveLeft);
         clock.now += 3050ms;
         QTest::mouseClick(form->P44, Qt::LeftButton);
-        QVERIFY(!form->Timer1->isEnabled());
+        QVERIFY(!form->gameRunning());
         QCOMPARE(form->Label2->text(), QStringLiteral("0:00:03:0"));
         clock.now += 1s;
         form->Timer1->deliverDueTicks();
@@ -220,13 +220,13 @@ private slots:
         // A move that leaves the board unsolved changes nothing else.
         QTest::mouseClick(form->P41, Qt::LeftButton);
         QCOMPARE(captions(*form).mid(12), (QStringList{"", "13", "14", "15"}));
-        QVERIFY(form->Timer1->isEnabled());
+        QVERIFY(form->gameRunning());
         QCOMPARE(enabledCells(*form), 16);
 
         QTest::mouseClick(form->P44, Qt::LeftButton);
         QCOMPARE(top10Shown, 1); // the finish time was placed
         QCOMPARE(captions(*form).mid(12), (QStringList{"13", "14", "15", ""}));
-        QVERIFY(!form->Timer1->isEnabled());
+        QVERIFY(!form->gameRunning());
         QCOMPARE(enabledCells(*form), 0);
         QCOMPARE(form->Label2->text(), QStringLiteral("0:01:23:4"));
 
@@ -237,12 +237,12 @@ private slots:
         // Start plays again.
         form->Button1Click();
         QCOMPARE(enabledCells(*form), 16);
-        QVERIFY(form->Timer1->isEnabled());
+        QVERIFY(form->gameRunning());
         QCOMPARE(form->Label2->text(), QStringLiteral("0:00:00:0"));
         setBoard(*form, OneMoveLeft);
         QTest::mouseClick(form->P44, Qt::LeftButton);
         QCOMPARE(captions(*form), Solved);
-        QVERIFY(!form->Timer1->isEnabled());
+        QVERIFY(!form->gameRunning());
     }
 
     // Before the first Start the board is a warm-up: solving it ends nothing.
@@ -253,7 +253,7 @@ private slots:
         QTest::mouseClick(form->P44, Qt::LeftButton);
         QCOMPARE(captions(*form), Solved);
         QCOMPARE(enabledCells(*form), 16);
-        QVERIFY(!form->Timer1->isEnabled());
+        QVERIFY(!form->gameRunning());
         QCOMPARE(form->Label2->text(), QStringLiteral("0:00:00:0"));
         QVERIFY(boxes.isEmpty());
     }
@@ -275,7 +275,7 @@ private slots:
         QCOMPARE(boxes[0].clockWhileShown, QStringLiteral("9:59:59:9"));
         QVERIFY(!boxes[0].timerWhileShown);
         QCOMPARE(terminations, 1);
-        QVERIFY(!form->Timer1->isEnabled());
+        QVERIFY(!form->gameRunning());
         QVERIFY(!QFileInfo::exists(RankFileName));
     }
 
@@ -311,7 +311,7 @@ private slots:
             QTRY_VERIFY(form->Label2->text() >= QLatin1String("0:00:00:3"));
             dialog->Close();
         }));
-        QVERIFY(form->Timer1->isEnabled());
+        QVERIFY(form->gameRunning());
         QCOMPARE(captions(*form), board);
     }
 };

@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(form.PanelBottom->geometry(), QRect(0, 36, 244, 243));
         QCOMPARE(form.P23->geometry(), QRect(122, 62, 60, 60));
         QCOMPARE(form.P44->geometry(), QRect(182, 182, 60, 60));
-        QVERIFY(!form.Timer1->isEnabled());
+        QVERIFY(!form.gameRunning());
 
         QCOMPARE(captions(form), SolvedCaptions);
         QCOMPARE(visibleCells(form).size(), 15);
@@ -260,14 +260,14 @@ private slots:
         form.PopupMenu1->popup(form.mapToGlobal(QPoint(40, 80)));
         QVERIFY(QTest::qWaitForWindowExposed(form.PopupMenu1));
         QTest::mouseClick(form.PopupMenu1, Qt::LeftButton, {}, form.PopupMenu1->actionGeometry(form.N1).center());
-        QVERIFY(form.Timer1->isEnabled());
+        QVERIFY(form.gameRunning());
         QCOMPARE(seams.boxes.size(), 3);
 
         // A tick: the clock text does not read, the tick ends, the timer goes on.
         seams.boxes.clear();
         form.Label2->setText(QStringLiteral("x:00:00:0"));
         QTRY_COMPARE(seams.boxes.value(0), QStringLiteral("Tilvaro|'x' は整数ではありません."));
-        QVERIFY(form.Timer1->isEnabled());
+        QVERIFY(form.gameRunning());
         form.Label2->setText(QStringLiteral("0:00:00:0"));
         QTRY_COMPARE(form.Label2->text(), QStringLiteral("0:00:00:2"));
     }

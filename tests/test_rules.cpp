@@ -378,35 +378,36 @@ private slots:
         QTest::addColumn<QStringList>("times"); // ranks 1 to 10; missing ones are "9:59:59:9"
         QTest::addColumn<QString>("finish");
         QTest::addColumn<int>("rank");      // 0: no rank
-        QTest::addColumn<QString>("error"); // the unreadable text, when the search fails
+        QTest::addColumn<bool>("fails");    // the search reaches a time it cannot read
+        QTest::addColumn<QString>("error"); // that time's text, when it fails
 
         const QStringList minutes{"0:01:00:0", "0:02:00:0", "0:03:00:0", "0:04:00:0", "0:05:00:0",
                                   "0:06:00:0", "0:07:00:0", "0:08:00:0", "0:09:00:0", "0:10:00:0"};
-        QTest::newRow("defaults: any time below the last") << QStringList() << "9:59:59:8" << 1 << "";
-        QTest::newRow("defaults: the last itself") << QStringList() << "9:59:59:9" << 0 << "";
-        QTest::newRow("middle") << minutes << "0:04:30:0" << 5 << "";
-        QTest::newRow("tenth") << minutes << "0:09:59:9" << 10 << "";
-        QTest::newRow("equal to all ten") << QStringList(10, "0:01:00:5") << "0:01:00:5" << 0 << "";
+        QTest::newRow("defaults: any time below the last") << QStringList() << "9:59:59:8" << 1 << false << "";
+        QTest::newRow("defaults: the last itself") << QStringList() << "9:59:59:9" << 0 << false << "";
+        QTest::newRow("middle") << minutes << "0:04:30:0" << 5 << false << "";
+        QTest::newRow("tenth") << minutes << "0:09:59:9" << 10 << false << "";
+        QTest::newRow("equal to all ten") << QStringList(10, "0:01:00:5") << "0:01:00:5" << 0 << false << "";
         QTest::newRow("tenths decide between equal H:MM:SS: faster")
-            << QStringList{"0:01:00:5"} << "0:01:00:3" << 1 << "";
+            << QStringList{"0:01:00:5"} << "0:01:00:3" << 1 << false << "";
         QTest::newRow("tenths decide between equal H:MM:SS: equal")
-            << QStringList{"0:01:00:5"} << "0:01:00:5" << 2 << "";
+            << QStringList{"0:01:00:5"} << "0:01:00:5" << 2 << false << "";
         QTest::newRow("tenths decide between equal H:MM:SS: slower")
-            << QStringList{"0:01:00:5"} << "0:01:00:7" << 2 << "";
+            << QStringList{"0:01:00:5"} << "0:01:00:7" << 2 << false << "";
         QTest::newRow("tenths only between equal H:MM:SS")
-            << QStringList{"0:01:01:0"} << "0:01:00:9" << 1 << "";
+            << QStringList{"0:01:01:0"} << "0:01:00:9" << 1 << false << "";
         QTest::newRow("longer text: characters 1 to 7 and 9 only")
-            << QStringList{"0:01:00:2xyz", "0:01:00x4"} << "0:01:00:3" << 2 << "";
+            << QStringList{"0:01:00:2xyz", "0:01:00x4"} << "0:01:00:3" << 2 << false << "";
         QTest::newRow("damaged below the stop is not read")
-            << QStringList{"0:01:00:0", "0:02:00:0", "Nothing", ""} << "0:01:30:0" << 2 << "";
-        QTest::newRow("damaged time reached") << QStringList{"0:01:00:0", "Nothing"} << "0:01:30:0" << 0
-                                              << "Nothing";
-        QTest::newRow("empty time reached") << QStringList{""} << "0:00:10:0" << 0 << "";
-        QTest::newRow("tenths not a digit where they decide") << QStringList{"0:00:10:x"} << "0:00:10:0" << 0
-                                                              << "x";
-        QTest::newRow("tenths not a digit where they do not") << QStringList{"0:00:10:x"} << "0:00:09:0" << 1
-                                                              << "";
-        QTest::newRow("first seven characters cut") << QStringList{"12:00:00:0"} << "1:00:00:0" << 1 << "";
+            << QStringList{"0:01:00:0", "0:02:00:0", "Nothing", ""} << "0:01:30:0" << 2 << false << "";
+        QTest::newRow("damaged time reached")
+            << QStringList{"0:01:00:0", "Nothing"} << "0:01:30:0" << 0 << true << "Nothing";
+        QTest::newRow("empty time reached") << QStringList{""} << "0:00:10:0" << 0 << true << "";
+        QTest::newRow("tenths not a digit where they decide")
+            << QStringList{"0:00:10:x"} << "0:00:10:0" << 0 << true << "x";
+        QTest::newRow("tenths not a digit where they do not")
+            << QStringList{"0:00:10:x"} << "0:00:09:0" << 1 << false << "";
+        QTest::newRow("first seven characters cut") << QStringList{"12:00:00:0"} << "1:00:00:0" << 1 << false << "";
     }
 
     void rankSearch()
@@ -414,12 +415,12 @@ private slots:
         QFETCH(QStringList, times);
         QFETCH(QString, finish);
         QFETCH(int, rank);
+        QFETCH(bool, fails);
         QFETCH(QString, error);
 
         RankTable table = defaultRankTable();
         for (int k = 1; k <= times.size(); ++k)
             table[2 * k - 1] = times[k - 1];
-        const bool fails = !error.isEmpty() || QTest::currentDataTag() == QByteArrayLiteral("empty time reached");
         try {
             const std::optional<int> found = rankForFinish(table, finishTimeOf(finish));
             QVERIFY2(!fails, "no error");

@@ -265,7 +265,7 @@ private slots:
         QString clock;
         QVERIFY(withDialog([&] { QTest::mouseClick(form->P44, Qt::LeftButton); }, [&](TForm2 *dialog) {
             clock = form->Label2->text();
-            QVERIFY(!form->Timer1->isEnabled());
+            QVERIFY(!form->gameRunning());
             const Shown shown = shownBy(dialog);
             QCOMPARE(shown.writable, QList<int>{1});
             QCOMPARE(shown.focus, QStringLiteral("Edit1"));
@@ -414,11 +414,11 @@ private slots:
         QCOMPARE(boxes, QStringList{box});
         QVERIFY(SaveRanking); // as it was
         QCOMPARE(contents(RankFileName), file);
-        QVERIFY(!form->Timer1->isEnabled());
+        QVERIFY(!form->gameRunning());
         QVERIFY(!form->P11->isEnabled());
         QCOMPARE(form->Label2->text(), QStringLiteral("0:02:00:0"));
         form->Button1Click();
-        QVERIFY(form->Timer1->isEnabled());
+        QVERIFY(form->gameRunning());
         QVERIFY(form->P11->isEnabled());
     }
 

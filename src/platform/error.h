@@ -6,8 +6,10 @@
 #include <exception>
 
 // The program's one error type: a failed conversion or file step. It ends the
-// running handler and carries the message the player sees; Application::notify()
-// is the only place that catches it.
+// running handler and carries the message the player sees. runHandler
+// (platform/handler.cpp), through which every handler runs, is the only place
+// that catches it for good and shows it; a handler that catches one only adds to
+// its message and throws it on (the Top 10's OK).
 class AppError : public std::exception
 {
 public:

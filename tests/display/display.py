@@ -415,6 +415,9 @@ CASES = {}
 
 
 def case(function):
+    # A second case of the same name would hide the first from every run.
+    if function.__name__ in CASES:
+        raise ValueError(f"two display cases are named {function.__name__}")
     CASES[function.__name__] = function
     return function
 

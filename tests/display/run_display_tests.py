@@ -4,7 +4,11 @@
 The cases live in the modules cases_*.py beside this file, the session and the
 helpers they share in display.py.
 
+The @case registry is the one list of cases: the build asks for it with --list
+and makes one ctest test of each.
+
 Usage: run_display_tests.py PROGRAM [CASE ...]   (no CASE: all of them)
+       run_display_tests.py --list             (the case names, one a line)
 """
 
 import glob
@@ -25,8 +29,11 @@ for _module in sorted(glob.glob(os.path.join(HERE, "cases_*.py"))):
 
 
 def main(argv):
-    if len(argv) < 2:
-        print(__doc__.strip().splitlines()[-1], file=sys.stderr)
+    if argv[1:] == ["--list"]:
+        print("\n".join(CASES))
+        return 0
+    if len(argv) < 2 or argv[1].startswith("-"):
+        print("\n".join(__doc__.strip().splitlines()[-2:]), file=sys.stderr)
         return 2
     program = os.path.abspath(argv[1])
     names = argv[2:] or list(CASES)
