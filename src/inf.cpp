@@ -33,7 +33,7 @@ TForm3::TForm3(QWidget *owner) : ModalForm(owner)
         Label1->resize(room, Label1->height());
         condenseToFit(Label1);
     }
-    for (QLabel *title : {Label5, Label6}) {
+    for (QLabel *title : {static_cast<QLabel *>(Label5), Label6}) {
         condenseToFit(title);
         fitTitle(title);
     }

@@ -396,7 +396,7 @@ private slots:
         QVERIFY(first);
         for (const bool menuKey : {false, true}) {
             if (menuKey) {
-                QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint());
+                QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QPoint());
                 QApplication::sendEvent(QApplication::focusWidget(), &event);
             } else {
                 QTest::keyClick(form->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);

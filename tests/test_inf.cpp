@@ -83,7 +83,7 @@ private slots:
             }
 
             // The title twice: red, over a black shadow 4 pixels right and down.
-            for (QLabel *title : {dialog->Label5, dialog->Label6}) {
+            for (QLabel *title : {static_cast<QLabel *>(dialog->Label5), dialog->Label6}) {
                 QCOMPARE(title->text(), QStringLiteral("Tilvaro"));
                 QCOMPARE(title->font().pixelSize(), 48);
                 QVERIFY(title->font().bold() && title->font().italic());
