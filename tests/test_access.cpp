@@ -457,6 +457,36 @@ private slots:
                                             "Exit the game"}));
     }
 
+    // A screen reader speaks a field stretch by stretch of its text's style, from
+    // the first stretch's start to the last one's end: the stretches hold the
+    // whole name, its last letter too. Each letter lies in the field, left to right.
+    void namesAreReadWhole()
+    {
+        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get()));
+        top10->show();
+        for (const QString &name : {QStringLiteral("Ann"), QStringLiteral("Nothing"), QStringLiteral("山田")}) {
+            top10->field(3)->setText(name);
+            QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(top10->field(3))->textInterface();
+            QVERIFY(text);
+            int first = -1, last = 0;
+            for (int offset = 0; offset < text->characterCount();) {
+                int start = 0, end = 0;
+                text->attributes(offset, &start, &end);
+                if (first < 0)
+                    first = std::max(start, offset);
+                last = end;
+                offset = std::max(end, offset + 1);
+            }
+            QCOMPARE(text->text(first, last), name);
+            const QRect field(top10->field(3)->mapToGlobal(QPoint(0, 0)), top10->field(3)->size());
+            for (int i = 0; i < name.size(); ++i) {
+                QVERIFY2(field.contains(text->characterRect(i)), qPrintable(QString::number(i)));
+                if (i > 0)
+                    QVERIFY(text->characterRect(i).left() >= text->characterRect(i - 1).right());
+            }
+        }
+    }
+
     void dialogFieldsAndButtonsAreNamed()
     {
         const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get()));

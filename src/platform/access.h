@@ -30,6 +30,11 @@ public:
 // the reader reads afresh.
 void tellShown(QWidget *widget);
 
+// Installs what screen readers are told of the program's one-line text fields:
+// the toolkit's own account tells the style of a text as empty stretches, and a
+// screen reader that speaks a field stretch by stretch drops its last character.
+void readWholeByScreenReaders();
+
 // Menu items whose status tip says what they do: screen readers find the tip
 // as the item's description.
 void describeMenuItemsByStatusTip();

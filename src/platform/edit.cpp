@@ -1,7 +1,10 @@
 #include "platform/edit.h"
 
+#include "platform/access.h"
+
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 
 #include <limits>
 
@@ -9,6 +12,21 @@ Edit::Edit(QWidget *parent) : QLineEdit(parent)
 {
     setMaxLength(std::numeric_limits<int>::max());
     colourForReadOnly();
+    readWholeByScreenReaders();
+}
+
+// Measured from the caret, which the field places wherever its text has scrolled.
+QRect Edit::characterRect(int offset) const
+{
+    const QString shown = displayText();
+    if (offset < 0 || offset >= shown.size())
+        return {};
+    const QFontMetrics metrics(font());
+    const QRect caret = cursorRect();
+    const int x = caret.left() + caret.width() / 2 + metrics.horizontalAdvance(shown.left(offset))
+                  - metrics.horizontalAdvance(shown.left(cursorPosition()));
+    const QRect rect(x, caret.top(), metrics.horizontalAdvance(shown.at(offset)), caret.height());
+    return QRect(mapToGlobal(rect.topLeft()), rect.size());
 }
 
 void Edit::colourForReadOnly()

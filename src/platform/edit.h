@@ -11,6 +11,9 @@ class Edit : public QLineEdit
 public:
     explicit Edit(QWidget *parent = nullptr);
 
+    // Where the character at `offset` is drawn, on the screen; empty past the text.
+    QRect characterRect(int offset) const;
+
 protected:
     void changeEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;

@@ -167,8 +167,9 @@ def orca_game(program):
         said.append(orca.wait_for(re.compile(f"TOP 10 dialog\\.? Solved in {TIME}\\. Last move: {re.escape(last_move)}"),
                                   what="Orca to tell the finish with the Top-10 dialog"))
         finish = spoken_tenths(re.search(TIME, said[-1]))
-        said.append(orca.wait_for(re.compile(f"Name, rank 1 text\\.? ?Rank 1, {TIME}\\. Your new record: type your name\\."),
-                                  what="Orca to read the new record's name field"))
+        said.append(orca.wait_for("Name, rank 1 text."))
+        said.append(orca.wait_for(re.compile(f"Rank 1, {TIME}\\. Your new record: type your name\\."),
+                                  what="Orca to read the new record's rank and time"))
         check(spoken_tenths(re.search(TIME, said[-1])) == finish, f"the name field tells another time: {said[-1]!r}")
 
         # Nothing else was said: no clock, no line twice. (Orca's echo of each
@@ -206,12 +207,16 @@ def orca_game(program):
         s.tool("xdotool", "key", "--delay", "150", "Tab", "Tab")
         orca.wait_for(re.compile(r"Top10 push button\.?"), what="Orca to read Top10, reached by Tab")
         s.key("space")
-        heard = [orca.wait_for(re.compile(f"(?:.*dialog\\.? )?Name, rank 1 text\\.? ?Ann\\.? ?Rank 1, {TIME}\\."),
-                               what="Orca to read rank 1 whole in the view")]
-        for k in range(2, 11):
-            s.key("Tab")
-            heard.append(orca.wait_for(f"Name, rank {k} text. Nothing. Rank {k}, 9 hours 59 minutes 59.9 seconds.",
-                                       what=f"Orca to read rank {k} whole"))
+        for k in range(1, 11):
+            if k > 1:
+                s.key("Tab")
+            mark = orca.heard
+            orca.wait_for(re.compile(f"Rank {k}, {TIME}\\."), what=f"Orca to read rank {k}'s time")
+            heard = orca.spoken()[mark:orca.heard]
+            name, time_told = ("Ann", finish) if k == 1 else ("Nothing", 359999)
+            check(f"Name, rank {k} read only text." in heard and f"{name}." in heard,
+                  f"Orca should read rank {k}'s name {name!r} whole: {heard}")
+            check(spoken_tenths(re.search(TIME, heard[-1])) == time_told, f"rank {k}'s time told: {heard[-1]!r}")
         s.key("Tab")
         orca.wait_for(re.compile(r"OK push button\.?"), what="Orca to read OK in the view")
         s.key("space")
@@ -220,6 +225,10 @@ def orca_game(program):
 
         # The menu by Shift+F10: its first item, chosen, is heard with what it does.
         s.key("shift+F10")
-        orca.wait_for(re.compile(r".*スタート.*Start a new game.*"), what="Orca to read the menu's first item")
+        orca.wait_for("スタート.", what="Orca to read the menu's first item")
+        orca.wait_for("Start a new game.", what="Orca to read what the first item does")
+        s.key("Down")
+        orca.wait_for("Top10を表示.", what="Orca to read the menu's second item")
+        orca.wait_for("Show the Top 10.", what="Orca to read what the second item does")
         s.key("Escape")
-        print("ORCA HEARD:", json.dumps(orca.spoken()[spoken.index(first):], ensure_ascii=False, indent=1))
+
