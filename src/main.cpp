@@ -300,19 +300,18 @@ void TForm1::TellBoard()
 void TForm1::ColorSet()
 {
     for (Panel *cell : cells_) {
+        if (const std::optional<CellLook> look = cellLook(cell->text())) {
+            cell->setColor(cellColour(look->colour));
+            const bool shows = look->visible && cell->isHidden();
+            cell->setVisible(look->visible);
+            if (shows)
+                tellShown(cell);
+        }
         // A screen reader reads a cell by its number; the row and column are its
-        // fixed description.
+        // fixed description. A cell that showed tells its new name as the new object.
         const QString name = cell->text().isEmpty() ? QStringLiteral("Gap") : cell->text();
         if (cell->accessibleName() != name)
             cell->setAccessibleName(name);
-        const std::optional<CellLook> look = cellLook(cell->text());
-        if (!look)
-            continue;
-        cell->setColor(cellColour(look->colour));
-        const bool shows = look->visible && cell->isHidden();
-        cell->setVisible(look->visible);
-        if (shows)
-            tellShown(cell);
     }
 }
 

@@ -58,8 +58,8 @@ def keys_record(program):
         s.key("space")  # the focus starts on Start
         wait_board(s, client, deal, "Space on Start deals the helper's board", timeout=15)
         board = deal
-        solving = keys[-1]
-        for batch in [keys[i:i + 8] for i in range(0, len(keys) - 1, 8)]:
+        *before_last, solving = keys
+        for batch in [before_last[i:i + 8] for i in range(0, len(before_last), 8)]:
             s.tool("xdotool", "key", "--delay", "40", *batch)
             for _ in batch:
                 board = slide(board, cells.pop(0))

@@ -231,4 +231,3 @@ def orca_game(program):
         orca.wait_for("Top10を表示.", what="Orca to read the menu's second item")
         orca.wait_for("Show the Top 10.", what="Orca to read what the second item does")
         s.key("Escape")
-
