@@ -133,7 +133,8 @@ void TForm2::Button1Click()
         }
         if (saved) {
             const QString name = field(2 * newEntryRank - 1)->text();
-            savedLine = QStringLiteral("Saved: %1, rank %2.").arg(name.isEmpty() ? QStringLiteral("Nothing") : name).arg(*saved);
+            savedLine = QStringLiteral("Saved: %1, rank %2.")
+                            .arg(name.isEmpty() ? QStringLiteral("Nothing") : name, QString::number(*saved));
         } else {
             showErrorBox(Application::title(),
                          QStringLiteral("Top 10 はこの間にほかの Tilvaro で書き換えられ、タイム %1 は 10 位までに入らなくなりました。"
