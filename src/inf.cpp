@@ -33,7 +33,7 @@ TForm3::TForm3(QWidget *owner) : ModalForm(owner)
         Label1->resize(room, Label1->height());
         condenseToFit(Label1);
     }
-    for (QLabel *title : {Label5, Label6}) {
+    for (QLabel *title : {static_cast<QLabel *>(Label5), Label6}) {
         condenseToFit(title);
         fitTitle(title);
     }
@@ -41,6 +41,8 @@ TForm3::TForm3(QWidget *owner) : ModalForm(owner)
     components_ = {Panel1, Image1, SpeedButton1, Bevel1, Image2, Bevel2,
                    Label1, Label2, Label3, Label4, Label5, Label6};
     connectHandler(SpeedButton1, &QToolButton::clicked, this, &TForm3::SpeedButton1Click);
+    // The one control: a screen reader names the dialog and the way out at once.
+    SpeedButton1->setFocus();
 }
 
 void TForm3::SpeedButton1Click()

@@ -8,6 +8,8 @@
 #include "platform/form.h"
 #include "platform/handler.h"
 
+#include <QRegularExpression>
+
 QPointer<TForm2> Form2;
 
 TForm2::TForm2(QWidget *owner) : ModalForm(owner)
@@ -43,7 +45,30 @@ TForm2::TForm2(QWidget *owner) : ModalForm(owner)
         });
     }
     connectHandler(SpeedButton1, &QToolButton::clicked, this, &TForm2::Button1Click);
+    describeRanks();
     Edit1->setFocus();
+}
+
+namespace {
+// A time field's text as a screen reader says it: a clock text in words, any
+// other text as it stands.
+QString spokenFieldTime(const QString &text)
+{
+    static const QRegularExpression clock(QStringLiteral("^\\d:\\d\\d:\\d\\d:\\d$"));
+    if (clock.match(text).hasMatch())
+        return spokenTime(text);
+    return text.isEmpty() ? QStringLiteral("no time") : text;
+}
+} // namespace
+
+void TForm2::describeRanks()
+{
+    for (int k = 1; k <= 10; ++k) {
+        QString line = QStringLiteral("Rank %1, %2.").arg(k).arg(spokenFieldTime(field(2 * k)->text()));
+        if (k == newEntryRank)
+            line += QStringLiteral(" Your new record: type your name.");
+        field(2 * k - 1)->setAccessibleDescription(line);
+    }
 }
 
 RankTable TForm2::fieldTexts() const
@@ -60,12 +85,14 @@ void TForm2::setFieldTexts(const RankTable &table)
         field(n)->setText(table[n - 1]);
         field(n)->setCursorPosition(0); // a long name shows its beginning
     }
+    describeRanks();
 }
 
 // Reads the file again under its lock. Unchanged since the dialog read it, it takes
 // the table shown; changed by another copy meanwhile, it takes the new entry placed
-// in its own table. Returns false, writing nothing, when the entry makes no rank there.
-bool TForm2::saveRanking()
+// in its own table. Returns the rank saved, or nothing, writing nothing, when the
+// entry makes no rank there.
+std::optional<int> TForm2::saveRanking()
 {
     const RankFileLock lock;
     RankTable stored;
@@ -73,16 +100,16 @@ bool TForm2::saveRanking()
     const bool exists = ReadRankFile(stored, &now);
     if (now == loadedFile) {
         WriteRankFile(fieldTexts());
-        return true;
+        return newEntryRank;
     }
     Q_ASSERT(newEntryRank >= 1 && newEntryRank <= 10);
-    const std::optional<RankTable> placed =
-        placeNamedFinish(exists ? std::optional<RankTable>(stored) : std::nullopt,
-                         field(2 * newEntryRank - 1)->text(), field(2 * newEntryRank)->text());
+    const QString time = field(2 * newEntryRank)->text();
+    const std::optional<RankTable> placed = placeNamedFinish(
+        exists ? std::optional<RankTable>(stored) : std::nullopt, field(2 * newEntryRank - 1)->text(), time);
     if (!placed)
-        return false;
+        return std::nullopt;
     WriteRankFile(*placed);
-    return true;
+    return rankForFinish(exists ? stored : defaultRankTable(), finishTimeOf(time));
 }
 
 void TForm2::Button1Click()
@@ -95,7 +122,7 @@ void TForm2::Button1Click()
             AllowEscape();
             throw AppError(error.message() + QStringLiteral("\n名前を直してから OK を押してください。保存しないで閉じるには Esc キーを押してください"));
         }
-        bool saved = false;
+        std::optional<int> saved;
         try {
             saved = saveRanking();
         } catch (const AppError &error) {
@@ -104,7 +131,11 @@ void TForm2::Button1Click()
             AllowEscape();
             throw AppError(error.message() + QStringLiteral("\nもう一度 OK で保存し直します。保存しないで閉じるには Esc キーを押してください"));
         }
-        if (!saved) {
+        if (saved) {
+            const QString name = field(2 * newEntryRank - 1)->text();
+            savedLine = QStringLiteral("Saved: %1, rank %2.")
+                            .arg(name.isEmpty() ? QStringLiteral("Nothing") : name, QString::number(*saved));
+        } else {
             showErrorBox(Application::title(),
                          QStringLiteral("Top 10 はこの間にほかの Tilvaro で書き換えられ、タイム %1 は 10 位までに入らなくなりました。"
                                         "記録は保存されません。")

@@ -36,13 +36,22 @@ public:
     // OK: writes the table when it holds a new entry, then closes the dialog.
     void Button1Click();
 
+    // What a screen reader tells with each name field: its rank and time in
+    // words, and for the new entry's field that it is the player's new record.
+    // Set by the constructor and setFieldTexts(), which read newEntryRank.
+    void describeRanks();
+
     // Set by the command that fills the dialog: the ranking file's bytes as read
     // (nothing: there was no file), and the rank of the new entry, 0 for none.
     std::optional<QByteArray> loadedFile;
     int newEntryRank = 0;
 
+    // After OK saved the new entry, the line that tells it, "Saved: Ann, rank 2.";
+    // empty while nothing was saved.
+    QString savedLine;
+
 private:
-    bool saveRanking();
+    std::optional<int> saveRanking();
 
     QList<QObject *> components_;
     std::array<Edit *, 20> fields_{};

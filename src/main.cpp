@@ -140,6 +140,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), seedSource(seedFromTimeOfDay)
     if (programDrawsFrames())
         drawOwnFrame(this);
     PopupMenu1->setFont(font()); // a popup is a window of its own and inherits no font
+    describeMenuItemsByStatusTip();
     // The substitute font's digits are wider than the layout's: the clock text
     // must still fit between "Time" and the buttons.
     condenseToFit(Label2);
@@ -302,16 +303,18 @@ void TForm1::TellBoard()
 void TForm1::ColorSet()
 {
     for (Panel *cell : cells_) {
+        if (const std::optional<CellLook> look = cellLook(cell->text())) {
+            cell->setColor(cellColour(look->colour));
+            const bool shows = look->visible && cell->isHidden();
+            cell->setVisible(look->visible);
+            if (shows)
+                tellShown(cell);
+        }
         // A screen reader reads a cell by its number; the row and column are its
-        // fixed description.
+        // fixed description. A cell that showed tells its new name as the new object.
         const QString name = cell->text().isEmpty() ? QStringLiteral("Gap") : cell->text();
         if (cell->accessibleName() != name)
             cell->setAccessibleName(name);
-        const std::optional<CellLook> look = cellLook(cell->text());
-        if (!look)
-            continue;
-        cell->setColor(cellColour(look->colour));
-        cell->setVisible(look->visible);
     }
 }
 
@@ -342,9 +345,10 @@ void TForm1::FinshSearch()
     Timer1->setEnabled(false);
     for (Panel *cell : cells_)
         cell->setEnabled(false);
-    const QString solved = QStringLiteral("%1 Solved in %2.")
-                               .arg(std::exchange(moveLine_, QString()), spokenTime(Label2->text()))
-                               .trimmed();
+    // The result first, then the move that made it.
+    QString solved = QStringLiteral("Solved in %1.").arg(spokenTime(Label2->text()));
+    if (const QString move = std::exchange(moveLine_, QString()); !move.isEmpty())
+        solved += QStringLiteral(" Last move: %1").arg(move);
     placeFinishTime(finishTimeOf(Label2->text()), solved);
 }
 
@@ -362,9 +366,9 @@ void TForm1::placeFinishTime(const FinishTime &finish, const QString &solved)
     if (ReadRankFile(table, &form->loadedFile))
         rank = rankForFinish(table, finish);
     if (rank) {
+        form->newEntryRank = *rank;
         form->setFieldTexts(placeFinish(table, *rank, Label2->text()));
         form->field(2 * *rank - 1)->setReadOnly(false);
-        form->newEntryRank = *rank;
         form->Label13->hide();
         form->Label14->hide();
         SaveRanking = true;
@@ -377,17 +381,37 @@ void TForm1::placeFinishTime(const FinishTime &finish, const QString &solved)
         SaveRanking = false;
     }
     form->ShowModal();
+    if (!form->savedLine.isEmpty())
+        announcer_->announce(form->savedLine);
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent *event)
 {
-    PopupMenu1->popup(event->globalPos());
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        openMenuByKey();
+    else
+        PopupMenu1->popup(event->globalPos());
     event->accept();
 }
 
-// T and B, which no button uses, reach the window whichever has the focus.
+// Opened by a key, the menu stands at the control that has the focus, with its
+// first item chosen: the keys go on in the menu, and a screen reader says the item.
+void TForm1::openMenuByKey()
+{
+    const QWidget *focus = QApplication::focusWidget();
+    const QWidget *at = focus && isAncestorOf(focus) ? focus : this;
+    PopupMenu1->popup(at->mapToGlobal(at->rect().center()));
+    PopupMenu1->setActiveAction(N1);
+}
+
+// T and B, which no button uses, reach the window whichever has the focus;
+// so does Shift+F10, which opens the menu as the Menu key does.
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_F10 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+        openMenuByKey();
+        return;
+    }
     if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         if (event->key() == Qt::Key_T) {
             runHandler([this] { TellTime(); });

@@ -123,6 +123,7 @@ private:
     Board readBoard() const;
     void writeBoard(const Board &board);
     void placeFinishTime(const FinishTime &finish, const QString &solved);
+    void openMenuByKey();
 
     QList<QObject *> components_;
     std::array<Panel *, 16> cells_{};

@@ -17,6 +17,7 @@
 #include "testmain.h"
 
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -41,6 +42,15 @@ QString accessibleText(QObject *object, QAccessible::Text text)
 {
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
     return iface ? iface->text(text) : QStringLiteral("<no interface>");
+}
+
+// The status bar's line that shows, the one a screen reader reads there.
+const QWidget *shownLine(const TForm1 &form)
+{
+    for (const QWidget *line : form.announcer().findChildren<QWidget *>())
+        if (line->isVisible())
+            return line;
+    return nullptr;
 }
 
 QStringList cellNames(TForm1 &form)
@@ -122,10 +132,17 @@ private slots:
         QVERIFY(withModalDialog<TForm2>(this, [this] { press(*form, Qt::Key_Left); }, [&](TForm2 *dialog) {
             nameField = dialog->field(1)->isReadOnly() ? QStringLiteral("read-only") : dialog->field(1)->text();
             timeField = dialog->field(2)->text();
-            pressOk(dialog);
+            // The name typed, OK reached by Tab after the ten names and pressed by Space.
+            QTest::keyClicks(QApplication::focusWidget(), "Ann");
+            for (int i = 0; i < 10; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         }));
         QCOMPARE(nameField, QString());
         QCOMPARE(timeField, QStringLiteral("0:00:42:5"));
+        const RankTable saved = rankValuesFromFileBytes(contents(RankFileName));
+        QCOMPARE(QStringList({saved[0], saved[1]}), (QStringList{"Ann", "0:00:42:5"}));
+        QCOMPARE(form->announcer().lastLine(), QStringLiteral("Saved: Ann, rank 1."));
         QCOMPARE(captions(*form), SolvedCaptions);
         QVERIFY(!form->gameRunning());
 
@@ -301,7 +318,9 @@ private slots:
             time = dialog->field(2)->text();
             pressOk(dialog);
         }));
-        QCOMPARE(description, QStringLiteral("15 left. Solved in %1.").arg(spokenTime(time)));
+        // OK saved the record: the last thing said, once the Top 10 has closed.
+        QCOMPARE(said.lastLine(), QStringLiteral("Saved: Nothing, rank 1."));
+        QCOMPARE(description, QStringLiteral("Solved in %1. Last move: 15 left.").arg(spokenTime(time)));
         for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) { // a tile beside the gap, and none
             press(*form, Qt::Key_B);
             press(*form, key);
@@ -318,12 +337,18 @@ private slots:
         put(RankFileName, file);
         setBoard(*form, "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 _ 15");
         form->Timer1->setEnabled(true);
+        press(*form, Qt::Key_B);
+        const QString before = form->announcer().lastLine();
+        const QWidget *showing = shownLine(*form);
         QString description;
         QVERIFY(withModalDialog<TForm2>(this, [this] { press(*form, Qt::Key_Left); }, [&](TForm2 *dialog) {
             description = dialog->accessibleDescription();
             pressOk(dialog);
         }));
-        QVERIFY2(QRegularExpression(QStringLiteral("^15 left\\. Solved in 0\\.\\d seconds\\. No rank in the Top 10\\.$"))
+        // The finish is told with the dialog alone: nothing is said once it closes.
+        QCOMPARE(form->announcer().lastLine(), before);
+        QCOMPARE(shownLine(*form), showing);
+        QVERIFY2(QRegularExpression(QStringLiteral("^Solved in 0\\.\\d seconds\\. Last move: 15 left\\. No rank in the Top 10\\.$"))
                      .match(description)
                      .hasMatch(),
                  qPrintable(description));
@@ -361,6 +386,55 @@ private slots:
         QVERIFY(shown->state().invisible); // a notification of its own: shown anew
     }
 
+    // Shift+F10 and the Menu key open the menu by the focused button with its
+    // first item chosen, which a screen reader is told as the focus; a
+    // right-click chooses none.
+    void theMenuOpensByKeys()
+    {
+        press(*form, Qt::Key_Tab);
+        QAccessibleInterface *first = QAccessible::queryAccessibleInterface(form->N1);
+        QVERIFY(first);
+        for (const bool menuKey : {false, true}) {
+            if (menuKey) {
+                QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+                QApplication::sendEvent(QApplication::focusWidget(), &event);
+            } else {
+                QTest::keyClick(form->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+            }
+            QTRY_VERIFY(form->PopupMenu1->isVisible());
+            QCOMPARE(form->PopupMenu1->activeAction(), form->N1);
+            QVERIFY(first->state().focused);
+            QVERIFY(form->PopupMenu1->geometry().contains(form->Button2->mapToGlobal(form->Button2->rect().center())));
+            form->PopupMenu1->hide();
+        }
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), form->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(form.get(), &click);
+        QTRY_VERIFY(form->PopupMenu1->isVisible());
+        QCOMPARE(form->PopupMenu1->activeAction(), nullptr);
+        form->PopupMenu1->hide();
+    }
+
+    // A cell that shows is told as a new object of the board, so that a screen
+    // reader that met it hidden reads its states afresh; the gap's cell stays hidden.
+    void aCellThatShowsIsToldAnew()
+    {
+        setBoard(*form, "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 15 _");
+        QAccessibleInterface *hidden = QAccessible::queryAccessibleInterface(form->P44);
+        QVERIFY(hidden->state().invisible);
+        const QAccessible::Id before = QAccessible::uniqueId(hidden);
+        const QAccessible::Id neighbour = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(form->P43));
+        press(*form, Qt::Key_Right);
+        QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(form->P44);
+        QVERIFY(!shown->state().invisible);
+        QCOMPARE(shown->text(QAccessible::Name), QStringLiteral("15"));
+        QVERIFY(QAccessible::uniqueId(shown) != before);
+        QAccessibleInterface *gap = QAccessible::queryAccessibleInterface(form->P43);
+        QVERIFY(gap->state().invisible);
+        QCOMPARE(QAccessible::uniqueId(gap), neighbour); // a cell that hides stays the one it was
+        QAccessibleInterface *board = QAccessible::queryAccessibleInterface(form->PanelBottom);
+        QCOMPARE(board->indexOfChild(shown), board->indexOfChild(gap) + 1);
+    }
+
     void buttonsAndMenuItemsAreReadByTheirCaptions()
     {
         QCOMPARE(accessibleText(form->Button1, QAccessible::Name), QStringLiteral("Start"));
@@ -374,6 +448,43 @@ private slots:
             if (menu->child(i)->role() != QAccessible::Separator)
                 items << menu->child(i)->text(QAccessible::Name);
         QCOMPARE(items, (QStringList{"スタート", "Top10を表示", "Information", "終了"}));
+        // Each item says in English what it does.
+        QStringList descriptions;
+        for (int i = 0; i < menu->childCount(); ++i)
+            if (menu->child(i)->role() != QAccessible::Separator)
+                descriptions << menu->child(i)->text(QAccessible::Description);
+        QCOMPARE(descriptions, (QStringList{"Start a new game", "Show the Top 10", "Show information about the game",
+                                            "Exit the game"}));
+    }
+
+    // A screen reader speaks a field stretch by stretch of its text's style, from
+    // the first stretch's start to the last one's end: the stretches hold the
+    // whole name, its last letter too. Each letter lies in the field, left to right.
+    void namesAreReadWhole()
+    {
+        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get()));
+        top10->show();
+        for (const QString &name : {QStringLiteral("Ann"), QStringLiteral("Nothing"), QStringLiteral("山田")}) {
+            top10->field(3)->setText(name);
+            QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(top10->field(3))->textInterface();
+            QVERIFY(text);
+            int first = -1, last = 0;
+            for (int offset = 0; offset < text->characterCount();) {
+                int start = 0, end = 0;
+                text->attributes(offset, &start, &end);
+                if (first < 0)
+                    first = std::max(start, offset);
+                last = end;
+                offset = std::max(end, offset + 1);
+            }
+            QCOMPARE(text->text(first, last), name);
+            const QRect field(top10->field(3)->mapToGlobal(QPoint(0, 0)), top10->field(3)->size());
+            for (int i = 0; i < name.size(); ++i) {
+                QVERIFY2(field.contains(text->characterRect(i)), qPrintable(QString::number(i)));
+                if (i > 0)
+                    QVERIFY(text->characterRect(i).left() >= text->characterRect(i - 1).right());
+            }
+        }
     }
 
     // Through the accessibility bus, the Top 10's read-only fields (the times, the

@@ -8,6 +8,7 @@
 #include "dialoghelpers.h"
 #include "testmain.h"
 
+#include <QAccessible>
 #include <QPointer>
 
 #include <functional>
@@ -82,7 +83,7 @@ private slots:
             }
 
             // The title twice: red, over a black shadow 4 pixels right and down.
-            for (QLabel *title : {dialog->Label5, dialog->Label6}) {
+            for (QLabel *title : {static_cast<QLabel *>(dialog->Label5), dialog->Label6}) {
                 QCOMPARE(title->text(), QStringLiteral("Tilvaro"));
                 QCOMPARE(title->font().pixelSize(), 48);
                 QVERIFY(title->font().bold() && title->font().italic());
@@ -92,7 +93,7 @@ private slots:
             QCOMPARE(dialog->Label5->palette().color(QPalette::WindowText), QColor(0, 0, 0));
             QCOMPARE(dialog->Label5->pos() - dialog->Label6->pos(), QPoint(4, 4));
 
-            // Only "×" closes it.
+            // Only "×" closes it: the dialog itself takes no key.
             for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space})
                 QTest::keyClick(dialog, Qt::Key(key));
             QVERIFY(dialog->isVisible());
@@ -101,6 +102,71 @@ private slots:
         }));
         QTRY_VERIFY(seen.isNull()); // released once closed
         QVERIFY(boxes.isEmpty());
+    }
+
+    // Without a mouse: the dialog opens with the focus on "×", Esc leaves it
+    // open, Tab keeps the focus there, and Space or Enter presses it.
+    void leftByKeysAlone_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+
+    void leftByKeysAlone()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QVERIFY(withDialog([&] { form->Button4->click(); }, [&](TForm3 *dialog) {
+            QCOMPARE(QApplication::focusWidget(), dialog->SpeedButton1);
+            QTest::keyClick(dialog->SpeedButton1, Qt::Key_Escape);
+            QTest::keyClick(dialog->SpeedButton1, Qt::Key_Tab);
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(QApplication::focusWidget(), dialog->SpeedButton1);
+            QTest::keyClick(dialog->SpeedButton1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            QVERIFY(!dialog->isVisible());
+        }));
+        QVERIFY(boxes.isEmpty());
+    }
+
+    // A player with a mouse sees no focus on "×": its frame shows only once a
+    // key has moved the focus.
+    void focusFrameOnlyAfterAKey()
+    {
+        QVERIFY(withDialog([&] { form->Button4->click(); }, [&](TForm3 *dialog) {
+            QVERIFY(dialog->SpeedButton1->hasFocus());
+            const QImage focused = dialog->grab().toImage();
+            dialog->SpeedButton1->clearFocus();
+            QCOMPARE(dialog->grab().toImage(), focused);
+            QTest::keyClick(dialog, Qt::Key_Tab);
+            QVERIFY(dialog->SpeedButton1->hasFocus());
+            QVERIFY(dialog->grab().toImage() != focused);
+            QTest::mouseClick(dialog->SpeedButton1, Qt::LeftButton);
+        }));
+    }
+
+    // A screen reader reads the title once (its shadow is not there for it) and
+    // the logo as an image with a description.
+    void readOnceWithTheLogoDescribed()
+    {
+        QVERIFY(withDialog([&] { form->Button4->click(); }, [&](TForm3 *dialog) {
+            QStringList titles;
+            QList<QAccessibleInterface *> todo{QAccessible::queryAccessibleInterface(dialog)};
+            while (!todo.isEmpty()) {
+                QAccessibleInterface *node = todo.takeFirst();
+                if (!node->state().invisible && node->text(QAccessible::Name) == QLatin1String("Tilvaro"))
+                    titles << node->object()->objectName();
+                for (int i = 0; i < node->childCount(); ++i)
+                    todo << node->child(i);
+            }
+            QCOMPARE(titles, QStringList{"Label6"});
+            QAccessibleInterface *logo = QAccessible::queryAccessibleInterface(dialog->Image2);
+            QCOMPARE(logo->role(), QAccessible::Graphic);
+            QCOMPARE(logo->text(QAccessible::Description), QStringLiteral("The Tilvaro developers' logo"));
+            QTest::mouseClick(dialog->SpeedButton1, Qt::LeftButton);
+        }));
     }
 
     // Each opening makes the dialog anew from its layout: the same content each time.

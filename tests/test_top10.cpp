@@ -200,23 +200,38 @@ private slots:
             QVERIFY(!dialog->Label13->isVisibleTo(dialog));
             QVERIFY(!dialog->Label14->isVisibleTo(dialog));
 
-            // The focus starts in Edit1; Tab visits the ten name fields only; OK takes none.
+            // Each rank's label stands level with its row: the middles of the
+            // label and of the name field on one line.
+            for (int k = 1; k <= 10; ++k) {
+                auto *label = qobject_cast<QLabel *>(dialog->Components().at(4 + k));
+                QCOMPARE(label->geometry().center().y(), dialog->field(2 * k - 1)->geometry().center().y());
+            }
+
+            // The focus starts in Edit1; Tab visits the ten name fields, then OK,
+            // never a time field; a click on OK would not take it.
             QCOMPARE(QApplication::focusWidget(), dialog->Edit1);
             QStringList visited;
-            for (int i = 0; i < 10; ++i) {
+            for (int i = 0; i < 11; ++i) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 visited << QApplication::focusWidget()->objectName();
             }
             QCOMPARE(visited, (QStringList{"Edit3", "Edit5", "Edit7", "Edit9", "Edit11", "Edit13", "Edit15",
-                                           "Edit17", "Edit19", "Edit1"}));
-            QCOMPARE(dialog->SpeedButton1->focusPolicy(), Qt::NoFocus);
+                                           "Edit17", "Edit19", "SpeedButton1", "Edit1"}));
+            QCOMPARE(dialog->SpeedButton1->focusPolicy(), Qt::TabFocus);
             QVERIFY(!dialog->Edit1->hasSelectedText());
 
-            // No key presses OK or closes the dialog.
+            // No key in a name field presses OK or closes the dialog: there is no
+            // default and no cancel button.
             for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space})
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
             QVERIFY(dialog->isVisible());
-            pressOk(dialog);
+            // OK, reached by Backtab, is pressed by Space; Esc there does nothing.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget(), dialog->SpeedButton1);
+            QTest::keyClick(dialog->SpeedButton1, Qt::Key_Escape);
+            QVERIFY(dialog->isVisible());
+            QTest::keyClick(dialog->SpeedButton1, Qt::Key_Space);
+            QVERIFY(!dialog->isVisible());
         }));
         QTRY_VERIFY(seen.isNull()); // released once closed
         QVERIFY(!QFile::exists(RankFileName));
@@ -253,6 +268,62 @@ private slots:
         QVERIFY(!SaveRanking);
         QCOMPARE(contents(RankFileName), file);
         QVERIFY(boxes.isEmpty());
+    }
+
+    // Without a mouse: Enter in the name field saves nothing; OK, reached by
+    // Tab after the ten names, is pressed by Enter.
+    void aRecordIsSavedByKeysAlone()
+    {
+        QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:30:0")); }, [&](TForm2 *dialog) {
+            QTest::keyClicks(dialog->Edit1, "Ann");
+            QTest::keyClick(dialog->Edit1, Qt::Key_Return);
+            QTest::keyClick(dialog->Edit1, Qt::Key_Enter, Qt::KeypadModifier);
+            QVERIFY(dialog->isVisible());
+            QVERIFY(!QFile::exists(RankFileName));
+            for (int i = 0; i < 10; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), dialog->SpeedButton1);
+            QTest::keyClick(dialog->SpeedButton1, Qt::Key_Return);
+            QVERIFY(!dialog->isVisible());
+        }));
+        QVERIFY(boxes.isEmpty());
+        const RankTable saved = rankValuesFromFileBytes(contents(RankFileName));
+        QCOMPARE(QStringList({saved[0], saved[1]}), (QStringList{"Ann", "0:00:30:0"}));
+    }
+
+    // A screen reader hears each name with its rank and its time in words; the
+    // new record's field says that it is the player's.
+    void namesTellTheirRankAndTime()
+    {
+        put(RankFileName, rankFileBytesFromValues(minutesTable()));
+        QStringList described;
+        QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:02:30:5")); }, [&](TForm2 *dialog) {
+            for (int k = 1; k <= 10; ++k)
+                described << dialog->field(2 * k - 1)->accessibleDescription();
+            pressOk(dialog);
+        }));
+        QCOMPARE(described.mid(0, 4), (QStringList{"Rank 1, 1 minute 0.0 seconds.", "Rank 2, 2 minutes 0.0 seconds.",
+                                                   "Rank 3, 2 minutes 30.5 seconds. Your new record: type your name.",
+                                                   "Rank 4, 3 minutes 0.0 seconds."}));
+        QCOMPARE(described[9], QStringLiteral("Rank 10, 9 minutes 0.0 seconds."));
+
+        // The view: the defaults without a file, and empty times in a file of 0 bytes.
+        for (const bool empty : {false, true}) {
+            if (empty)
+                put(RankFileName, QByteArray());
+            else
+                QFile::remove(RankFileName);
+            QVERIFY(withDialog([&] { form->Button3Click(); }, [&](TForm2 *dialog) {
+                described.clear();
+                for (int k = 1; k <= 10; ++k)
+                    described << dialog->field(2 * k - 1)->accessibleDescription();
+                pressOk(dialog);
+            }));
+            QCOMPARE(described[0], empty ? QStringLiteral("Rank 1, no time.")
+                                         : QStringLiteral("Rank 1, 9 hours 59 minutes 59.9 seconds."));
+            QCOMPARE(described[9], empty ? QStringLiteral("Rank 10, no time.")
+                                         : QStringLiteral("Rank 10, 9 hours 59 minutes 59.9 seconds."));
+        }
     }
 
     // A whole game: the finish takes rank 1 with no file, the player types a

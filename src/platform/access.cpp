@@ -3,7 +3,10 @@
 #include "platform/edit.h"
 
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QFontMetrics>
+#include <QMenu>
+#include <QPointer>
 
 namespace {
 // The clock as a label whose text a screen reader reads on request, under the
@@ -77,10 +80,109 @@ private:
     QString clockText() const { return clockLabel()->text(); }
 };
 
+// A shadow: never on the screen for a screen reader, and without a name.
+class ShadowAccessible : public QAccessibleWidget
+{
+public:
+    explicit ShadowAccessible(QWidget *label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        return s;
+    }
+    QString text(QAccessible::Text) const override { return {}; }
+};
+
+QMenu *menuOf(const QAction *action)
+{
+    for (QObject *owner : action->associatedObjects())
+        if (auto *menu = qobject_cast<QMenu *>(owner))
+            return menu;
+    return nullptr;
+}
+
+// An item of a popup menu, as the toolkit tells it, with the action's status tip
+// as its description.
+class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    MenuItemAccessible(QMenu *menu, QAction *action) : menu_(menu), action_(action) {}
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface *>(this);
+        return nullptr;
+    }
+
+    bool isValid() const override { return menu_ && action_; }
+    QObject *object() const override { return action_; }
+    QWindow *window() const override { return menu_ ? menu_->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(menu_); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *focusChild() const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name: return QString(action_->text()).remove(QLatin1Char('&'));
+        case QAccessible::Description: return action_->statusTip();
+        default: return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QAccessible::Role role() const override
+    {
+        return action_->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!menu_->isVisible() || !action_->isVisible())
+            s.invisible = true;
+        if (menu_->activeAction() == action_)
+            s.focused = true;
+        s.focusable = !action_->isSeparator();
+        if (action_->isSeparator() || !action_->isEnabled())
+            s.disabled = true;
+        return s;
+    }
+    QRect rect() const override
+    {
+        const QRect inMenu = menu_->actionGeometry(action_);
+        return QRect(menu_->mapToGlobal(inMenu.topLeft()), inMenu.size());
+    }
+
+    QStringList actionNames() const override
+    {
+        return action_->isSeparator() ? QStringList() : QStringList{pressAction()};
+    }
+    void doAction(const QString &name) override
+    {
+        if (name != pressAction() || !action_->isEnabled())
+            return;
+        menu_->hide();
+        action_->trigger();
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QPointer<QMenu> menu_;
+    QPointer<QAction> action_;
+};
+
 // A text field, for a screen reader: its text (a NUL made visible), caret and
 // selection. Only a writable field can be edited through the accessibility bus,
 // and a read-only one says that it is read-only: a screen reader must not change
 // what the player cannot.
+// The whole text is one stretch of style: the toolkit's own account tells it
+// as empty stretches, and a reader that speaks stretch by stretch drops the last
+// character.
 class EditAccessible : public QAccessibleWidget,
                        public QAccessibleTextInterface,
                        public QAccessibleEditableTextInterface
@@ -152,16 +254,19 @@ public:
         edit()->setCursorPosition(endIndex);
         edit()->setCursorPosition(startIndex);
     }
+    // The whole text is one stretch, with no style of its own.
     QString attributes(int offset, int *startOffset, int *endOffset) const override
     {
-        *startOffset = *endOffset = offset;
+        const int count = characterCount();
+        if (offset < 0 || offset > count) {
+            *startOffset = *endOffset = -1;
+            return {};
+        }
+        *startOffset = 0;
+        *endOffset = count;
         return {};
     }
-    QRect characterRect(int offset) const override
-    {
-        const QRect rect = edit()->characterRect(offset);
-        return rect.isEmpty() ? QRect() : QRect(edit()->mapToGlobal(rect.topLeft()), rect.size());
-    }
+    QRect characterRect(int offset) const override { return edit()->characterRect(offset); }
     int offsetAtPoint(const QPoint &point) const override
     {
         const QPoint inside = edit()->mapFromGlobal(point);
@@ -184,11 +289,24 @@ private:
     QString shown() const { return accessibleText(edit()->text()); }
 };
 
+bool menuItemsDescribed = false;
+
 QAccessibleInterface *factory(const QString &className, QObject *object)
 {
     if (className == QLatin1String("Edit"))
         if (auto *edit = qobject_cast<Edit *>(object))
             return new EditAccessible(edit);
+    if (className == QLatin1String("ShadowLabel"))
+        if (auto *label = qobject_cast<ShadowLabel *>(object))
+            return new ShadowAccessible(label);
+    if (menuItemsDescribed && className == QLatin1String("QAction"))
+        if (auto *action = qobject_cast<QAction *>(object))
+            if (QMenu *menu = menuOf(action))
+                return new MenuItemAccessible(menu, action);
+    // A picture with a name of its own is an image to read; the others are backgrounds.
+    if (className == QLatin1String("Picture"))
+        if (auto *picture = qobject_cast<QWidget *>(object); picture && !picture->accessibleName().isEmpty())
+            return new QAccessibleWidget(picture, QAccessible::Graphic);
     if (className == QLatin1String("ClockLabel"))
         if (auto *label = qobject_cast<ClockLabel *>(object))
             return new ClockAccessible(label);
@@ -225,6 +343,29 @@ QString accessibleText(const QString &text)
     QString shown = text;
     shown.replace(QChar(0), QChar(0x2400));
     return shown;
+}
+
+ShadowLabel::ShadowLabel(QWidget *parent) : QLabel(parent)
+{
+    installAccessibleWidgets();
+}
+
+void describeMenuItemsByStatusTip()
+{
+    installAccessibleWidgets();
+    menuItemsDescribed = true;
+}
+
+void tellShown(QWidget *widget)
+{
+    QAccessibleInterface *known = QAccessible::queryAccessibleInterface(widget);
+    if (!known)
+        return;
+    QAccessibleEvent gone(widget, QAccessible::ObjectDestroyed);
+    QAccessible::updateAccessibility(&gone);
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+    QAccessibleEvent made(widget, QAccessible::ObjectCreated);
+    QAccessible::updateAccessibility(&made);
 }
 
 // A label with an accessible name of its own announces no change of its text;

@@ -21,6 +21,27 @@ public:
     explicit ClockLabel(QWidget *parent = nullptr);
 };
 
+// A label drawn only for its look, such as a title's shadow under the title:
+// screen readers do not find it, so that they read the title once.
+class ShadowLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit ShadowLabel(QWidget *parent = nullptr);
+};
+
+// Screen readers keep the states that they once read of a control and change
+// only the state that an event names. The toolkit names "showing" alone when a
+// control shows, so a reader that first met the control hidden would still hold
+// it invisible: a control that shows is told as a new one in its parent, which
+// the reader reads afresh.
+void tellShown(QWidget *widget);
+
+// Menu items whose status tip says what they do: screen readers find the tip
+// as the item's description.
+void describeMenuItemsByStatusTip();
+
 // Lines spoken to the player by a screen reader, whatever control has the
 // keyboard focus: the window's status line, which only assistive technology
 // sees. Each line is a notification in that status bar; screen readers speak a

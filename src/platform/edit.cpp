@@ -15,19 +15,18 @@ Edit::Edit(QWidget *parent) : QLineEdit(parent)
     installAccessibleWidgets();
 }
 
-// The text scrolls inside the field: the caret's place tells how far.
+// Measured from the caret, which the field places wherever its text has scrolled.
 QRect Edit::characterRect(int offset) const
 {
-    const QString shown = text();
+    const QString shown = displayText();
     if (offset < 0 || offset >= shown.size())
         return {};
     const QFontMetrics metrics(font());
-    const int caret = cursorPosition();
-    const int origin = cursorRect().center().x() - metrics.horizontalAdvance(shown.left(caret));
-    const int top = (height() - metrics.height()) / 2;
-    return QRect(origin + metrics.horizontalAdvance(shown.left(offset)), top,
-                 metrics.horizontalAdvance(shown.at(offset)), metrics.height())
-        .intersected(rect());
+    const QRect caret = cursorRect();
+    const int x = caret.left() + caret.width() / 2 + metrics.horizontalAdvance(shown.left(offset))
+                  - metrics.horizontalAdvance(shown.left(cursorPosition()));
+    const QRect rect(x, caret.top(), metrics.horizontalAdvance(shown.at(offset)), caret.height());
+    return QRect(mapToGlobal(rect.topLeft()), rect.size());
 }
 
 void Edit::colourForReadOnly()

@@ -11,8 +11,7 @@ class Edit : public QLineEdit
 public:
     explicit Edit(QWidget *parent = nullptr);
 
-    // Where character `offset` of the text is drawn, in the field's coordinates;
-    // empty when it is outside the text.
+    // Where the character at `offset` is drawn, on the screen; empty past the text.
     QRect characterRect(int offset) const;
 
 protected:

@@ -2,16 +2,17 @@
 
 #include <QToolButton>
 
-// A flat button: drawn without a border until the mouse is over it, and never
-// taking the keyboard focus, so that no key presses it.
+// A flat button: drawn without a border until the mouse is over it. It takes
+// the keyboard focus by Tab only, so that a click leaves the focus where it was,
+// and while it has the focus Space or Enter presses it. Its focus frame shows
+// only once a key has moved the focus.
 class SpeedButton : public QToolButton
 {
     Q_OBJECT
 
 public:
-    explicit SpeedButton(QWidget *parent = nullptr) : QToolButton(parent)
-    {
-        setAutoRaise(true);
-        setFocusPolicy(Qt::NoFocus);
-    }
+    explicit SpeedButton(QWidget *parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -39,6 +39,7 @@ EVENTS = ("object:property-change:accessible-name",
           "object:value-changed",
           "object:state-changed:focused",
           "object:state-changed:showing",
+          "object:children-changed",
           "window:activate")
 
 events = []

@@ -122,6 +122,13 @@ def access_main(program):
         paths = {tuple(e["path"] or ()) for e in renamed}
         check(paths == {tuple(board[14]["path"]), tuple(board[15]["path"])},
               f"the move should rename row 4, columns 3 and 4; events came from {renamed}")
+        # Row 4, column 4, hidden until now, is told as a new child of the board, so
+        # that a reader that keeps what it read of the cell reads it afresh.
+        added = [e for e in seen if e["type"].startswith("object:children-changed:add")
+                 and tuple(e["path"] or ()) == tuple(client.board_path)]
+        check(added, f"the board should tell that row 4, column 4 showed: {[e for e in seen if 'children' in e['type']]}")
+        shown_cell = cells(client)[15]
+        check({"showing", "visible"} <= set(shown_cell["states"]), f"row 4, column 4 shows: {shown_cell['states']}")
         # The line a screen reader speaks: a notification of the window's status bar.
         line = f"{deal[14]} right. Gap at row 4, column 3."
         lines = shown()

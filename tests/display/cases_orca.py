@@ -197,11 +197,15 @@ def orca_game(program):
                 s.key("b")
                 said.append(orca.wait_for(spoken_board(board)))
 
-        # The Top 10 opens and is told with the finish; its name field has the focus.
-        said.append(orca.wait_for(re.compile(f"TOP 10 dialog\\.? {re.escape(last_move)} Solved in {TIME}\\."),
+        # The Top 10 opens and is told with the finish, the result first; its name
+        # field has the focus, told with its rank and time.
+        said.append(orca.wait_for(re.compile(f"TOP 10 dialog\\.? Solved in {TIME}\\. Last move: {re.escape(last_move)}"),
                                   what="Orca to tell the finish with the Top-10 dialog"))
         finish = spoken_tenths(re.search(TIME, said[-1]))
         said.append(orca.wait_for("Name, rank 1 text."))
+        said.append(orca.wait_for(re.compile(f"Rank 1, {TIME}\\. Your new record: type your name\\."),
+                                  what="Orca to read the new record's rank and time"))
+        check(spoken_tenths(re.search(TIME, said[-1])) == finish, f"the name field tells another time: {said[-1]!r}")
 
         # Nothing else was said: no clock, no line twice. (Orca's echo of each
         # key pressed ends in a blank.)
@@ -210,14 +214,16 @@ def orca_game(program):
         check(spoken[start:start + len(said)] == said,
               f"Orca said more, or less, than the game's lines: {spoken[start:]}")
 
-        # A name typed, then OK, which takes no focus, by Orca's own commands:
-        # flat review to the window's end, which is OK, and a click there.
+        # A name typed; Enter in the field saves nothing; Tab after the ten names
+        # reaches OK, and Space presses it: the save is told.
         s.tool("xdotool", "type", "--delay", "50", "Ann")
         orca.wait_for("n ", what="Orca to echo the name typed")
-        s.key("Insert+KP_Prior")
-        orca.wait_for(re.compile(r".*\bOK"), what="Orca's flat review to reach OK")
-        s.key("KP_Divide")
-        orca.wait_for("Start push button.", what="the focus back on Start once OK closed the Top 10")
+        s.key("Return")
+        s.tool("xdotool", "key", "--delay", "150", *["Tab"] * 10)
+        orca.wait_for(re.compile(r"OK push button\.?"), what="Orca to read OK, reached by Tab")
+        check(not s.rank_files(), f"Enter in the name field saved the table: {s.rank_files()}")
+        s.key("space")
+        orca.wait_for("Saved: Ann, rank 1.", what="Orca to tell the save")
         files = s.rank_files()
         check(len(files) == 1, f"OK should have saved one ranking file: {files}")
         with open(files[0], "rb") as f:
@@ -225,5 +231,40 @@ def orca_game(program):
         check(lines[0] == scramble("Ann") and tenths(unscramble(lines[1])) == finish,
               f"the record should be Ann in the time told, {finish / 10:.1f} s: "
               f"{unscramble(lines[0])!r}, {unscramble(lines[1])!r}")
+        wait_focus(s, wid)
+        # Nothing follows the saved line but the focus back on Start.
+        time.sleep(1)
+        after = [line for line in orca.spoken()[orca.heard:] if not line.endswith(" ")]
+        check(all("Start" in line for line in after), f"Orca said more after the save: {after}")
+
+        # The Top 10 viewed by keys: Tab twice from Start to Top10, Space; each
+        # name is heard whole with its rank and time, then OK closes it.
+        s.tool("xdotool", "key", "--delay", "150", "Tab", "Tab")
+        orca.wait_for(re.compile(r"Top10 push button\.?"), what="Orca to read Top10, reached by Tab")
+        s.key("space")
+        for k in range(1, 11):
+            if k > 1:
+                s.key("Tab")
+            mark = orca.heard
+            orca.wait_for(re.compile(f"Rank {k}, {TIME}\\."), what=f"Orca to read rank {k}'s time")
+            heard = orca.spoken()[mark:orca.heard]
+            name, time_told = ("Ann", finish) if k == 1 else ("Nothing", 359999)
+            check(f"Name, rank {k} read only text." in heard and f"{name}." in heard,
+                  f"Orca should read rank {k}'s name {name!r} whole: {heard}")
+            check(spoken_tenths(re.search(TIME, heard[-1])) == time_told, f"rank {k}'s time told: {heard[-1]!r}")
+        s.key("Tab")
+        orca.wait_for(re.compile(r"OK push button\.?"), what="Orca to read OK in the view")
+        s.key("space")
+        orca.wait_for(re.compile(r"Top10 push button\.?"), what="the focus back on Top10 once OK closed the view")
+        check(not [line for line in orca.spoken() if "Saved:" in line][1:], "the view's OK told a save")
+
+        # The menu by Shift+F10: its first item, chosen, is heard with what it does.
+        s.key("shift+F10")
+        orca.wait_for("スタート.", what="Orca to read the menu's first item")
+        orca.wait_for("Start a new game.", what="Orca to read what the first item does")
+        s.key("Down")
+        orca.wait_for("Top10を表示.", what="Orca to read the menu's second item")
+        orca.wait_for("Show the Top 10.", what="Orca to read what the second item does")
+        s.key("Escape")
         gone = [pid for pid in theirs if not running(pid)]
         check(not gone, f"the player's own Orca ended during the case: {gone}")
