@@ -7,8 +7,7 @@
 //
 // Last line: "click_us: <median µs per click> us".
 
-#include "main.h"
-#include "platform/application.h"
+#include "offscreen_game.h"
 #include "platform/panel.h"
 #include "platform/ticktimer.h"
 #include "rules.h"
@@ -16,26 +15,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <string>
 #include <vector>
 
 int main(int argc, char **argv)
 {
     int batches = 31;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--batches") && i + 1 < argc) {
-            batches = std::max(1, std::stoi(argv[++i]));
-        } else {
-            std::fprintf(stderr, "usage: click [--batches N]\n");
-            return 2;
-        }
-    }
+    if (!readIntOptions(argc, argv, {{"--batches", &batches}}, "click [--batches N]"))
+        return 2;
+    batches = std::max(1, batches);
 
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application app(argc, argv);
-    TForm1 form;
-    Form1 = &form;
+    OffscreenGame game(argc, argv);
+    TForm1 &form = game.form;
     form.seedSource = [] { return 20240601u; };
     form.Button1Click();
 
@@ -66,12 +56,11 @@ int main(int argc, char **argv)
         }
         const std::chrono::duration<double, std::micro> took = Clock::now() - start;
         perClick.push_back(took.count() / (2 * PairsPerBatch));
-        app.processEvents(); // the repaints the batch scheduled, outside the timing
+        game.app.processEvents(); // the repaints the batch scheduled, outside the timing
     }
     std::sort(perClick.begin(), perClick.end());
     std::printf("click: median of %d batches of %d clicks, fastest %.2f us, slowest %.2f us\n", batches,
                 2 * PairsPerBatch, perClick.front(), perClick.back());
     std::printf("click_us: %.2f us\n", perClick[perClick.size() / 2]);
-    Form1 = nullptr;
     return 0;
 }

@@ -7,8 +7,7 @@
 // The comparison is made right after the tick that shows N seconds.
 // Last line: "clock error: <signed ms> ms after <N> s, stall <M> ms".
 
-#include "main.h"
-#include "platform/application.h"
+#include "offscreen_game.h"
 #include "platform/ticktimer.h"
 
 #include <QThread>
@@ -17,8 +16,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <string>
 
 namespace {
 long long clockTextMs(const QString &clock)
@@ -32,21 +29,12 @@ int main(int argc, char **argv)
 {
     int seconds = 60;
     int stallMs = 0;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc)
-            seconds = std::stoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--stall-ms") && i + 1 < argc)
-            stallMs = std::stoi(argv[++i]);
-        else {
-            std::fprintf(stderr, "usage: clock_accuracy [--seconds N] [--stall-ms M]\n");
-            return 2;
-        }
-    }
+    if (!readIntOptions(argc, argv, {{"--seconds", &seconds}, {"--stall-ms", &stallMs}},
+                        "clock_accuracy [--seconds N] [--stall-ms M]"))
+        return 2;
 
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application app(argc, argv);
-    TForm1 form;
-    Form1 = &form;
+    OffscreenGame game(argc, argv);
+    TForm1 &form = game.form;
 
     using Clock = std::chrono::steady_clock;
     form.Button1Click();
@@ -66,9 +54,7 @@ int main(int argc, char **argv)
         std::printf("clock error: %+lld ms after %d s, stall %d ms\n", error, seconds, stallMs);
         std::fflush(stdout);
         form.Timer1->setEnabled(false);
-        app.quit();
+        game.app.quit();
     });
-    const int code = app.exec();
-    Form1 = nullptr;
-    return code;
+    return game.app.exec();
 }

@@ -1,10 +1,14 @@
 """Clicks in a batch while the window manager is late to let them through, as on a
 busy machine: each click still lands on the cell it was made on."""
 
+import os
 import signal
 import threading
 
-from display import *  # noqa: F401,F403 (the shared session, helpers and @case)
+from checks import case
+from main_window import INFO_TIP, TITLE, board_colours, cell_centre, wait_focus, wait_screen
+from puzzle import frozen_wall_clock, known_deal, slide, solve, wait_board
+from session import Session
 
 
 @case

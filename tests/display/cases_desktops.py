@@ -2,7 +2,16 @@
 hints and lists the allowed actions; natively on a Wayland compositor (weston); its
 icon as the window system receives it; and its logo on a screen of twice the density."""
 
-from display import *  # noqa: F401,F403 (the shared session, helpers and @case)
+import os
+import re
+
+from buses import AtSpiClient, start_accessibility_bus
+from checks import CaseFailure, case, check, wait_until
+from images import RESOURCES, argb_to_rgb, differences, read_jpeg, read_png
+from main_window import CLIENT_H, CLIENT_W, TITLE, board_colours, start_main_window, wait_screen
+from puzzle import SOLVED, colours_of
+from session import Session, net_wm_icons
+from weston import start_weston, weston_protocol_log, weston_screenshot, weston_toplevels
 
 import cases_window
 

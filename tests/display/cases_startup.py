@@ -2,7 +2,17 @@
 what is wrong and ends with exit code 1, without a crash. The display is named
 only where connecting to it failed."""
 
-from display import *  # noqa: F401,F403 (the shared session, helpers and @case)
+import glob
+import os
+import re
+import shutil
+import subprocess
+import time
+
+from buses import start_accessibility_bus
+from checks import CaseFailure, case, check, wait_until
+from main_window import TITLE
+from session import Session, unused_display
 
 
 def qt_plugin_folder():

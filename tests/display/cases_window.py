@@ -2,7 +2,17 @@
 ten-hour stop, and a game solved by clicks up to its saved record. Start-ups
 that fail are in cases_startup.py."""
 
-from display import *  # noqa: F401,F403 (the shared session, helpers and @case)
+import os
+import re
+import time
+
+from checks import CaseFailure, case, check, wait_until
+from main_window import (AQUA, CLIENT_H, CLIENT_W, EXIT_BUTTON, FUCHSIA, INFO_TIP, LIME, TITLE, TOP10_BUTTON,
+                         TOP10_OK, TOP10_TITLE, YELLOW, board_colours, cell_centre, clock_pixels,
+                         offers_maximise, start_main_window, wait_focus, wait_screen)
+from puzzle import (SOLVED, frozen_wall_clock, known_deal, libfaketime, scramble, slide, solve, tenths,
+                    unscramble, wait_board)
+from session import RANK_FILE, SCREEN_H, SCREEN_W, Session
 
 
 @case

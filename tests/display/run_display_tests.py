@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Plays the built program on a real X server and checks it from outside.
 
-The cases live in the modules cases_*.py beside this file, the session and the
-helpers they share in display.py.
+The cases live in the modules cases_*.py beside this file; the session and the
+helpers they share in the modules that display.py names.
 
 The @case registry is the one list of cases: the build asks for it with --list
 and makes one ctest test of each.
@@ -22,7 +22,7 @@ import traceback
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from display import CASES, CaseFailure  # noqa: E402
+from checks import CASES, CaseFailure  # noqa: E402
 
 for _module in sorted(glob.glob(os.path.join(HERE, "cases_*.py"))):
     importlib.import_module(os.path.splitext(os.path.basename(_module))[0])
