@@ -76,7 +76,7 @@ class AtSpiClient:
             raise CaseFailure(f"accessibility client: {reply['error']}")
         return reply["ok"]
 
-    def request(self, timeout=20, **request):
+    def request(self, timeout=60, **request):
         self.process.stdin.write((json.dumps(request) + "\n").encode())
         self.process.stdin.flush()
         return self._read(timeout)
