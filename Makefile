@@ -1,7 +1,7 @@
 # Tilvaro, for developers: `make play` builds the game alone and starts it, `make test`
 # builds everything and runs the whole suite headless. Each target first installs,
 # with apt-get, whatever Debian packages of its sets are missing (scripts/deps.sh:
-# run, deb, test, bench, fuzz, tidy, icons). ./play and ./check call them.
+# run, deb, test, autopkgtest, bench, fuzz, tidy, icons). ./play and ./check call them.
 
 BUILD    ?= build
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
@@ -9,7 +9,7 @@ CMAKE_FLAGS ?=
 PREFIX   ?= /usr/local
 DESTDIR  ?=
 
-.PHONY: all deps build game play run install uninstall deb icons test bench screenshots pictures fuzz asan tidy clean
+.PHONY: all deps build game play run install uninstall deb autopkgtest icons test bench screenshots pictures fuzz asan tidy clean
 
 all: build
 
@@ -52,10 +52,19 @@ uninstall:
 	@sh scripts/uninstall.sh $(BUILD)/installed-files.txt
 	@rm $(BUILD)/installed-files.txt
 
-# The Debian package $(BUILD)/tilvaro_1.0_amd64.deb.
-deb: game
-	$(DEPS) deb
-	cd $(BUILD) && cpack -G DEB
+# The Debian packages, source and binary (the game and its -dbgsym), built by
+# dpkg-buildpackage from a copy of the sources: $(BUILD)/deb/tilvaro_1.0_amd64.deb
+# and the rest, with the .changes and the build log, in $(BUILD)/deb/.
+deb:
+	$(DEPS) run deb
+	@JOBS=$(JOBS) sh scripts/deb.sh $(BUILD)/deb
+
+# The installed package tested as Debian tests it (debian/tests), on this machine:
+# autopkgtest installs the package and what the tests need system-wide, so this
+# is for a machine that may be changed (CI runs it as root on a throw-away one).
+autopkgtest: deb
+	$(DEPS) autopkgtest
+	autopkgtest $(BUILD)/deb/tilvaro_*.changes -- null
 
 # Draws the menu icons again from their generator, for maintainers.
 icons:

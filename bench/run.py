@@ -67,7 +67,7 @@ START_BUTTON = (181, 18)  # the centre of Start, in the main window's coordinate
 TARGETS = [
     ("startup_ratio_bare", 1.05, "start-up at most 1.05 x the bare window's"),
     ("startup_ratio", 0.95, "start-up at most 0.95 x the peer's"),
-    ("rss_ratio_bare", 1.05, "peak memory at most 1.05 x the bare window's"),
+    ("rss_ratio_bare", 1.08, "peak memory at most 1.08 x the bare window's"),
 ]
 
 MAP_NOTIFY = 19

@@ -5,7 +5,7 @@
 # apt-get's output goes to a log: a terminal sees one progress line, then one
 # line of summary; a failure shows apt-get's errors in full.
 # Usage: scripts/deps.sh [--missing] SET...
-#   SET: run, deb, test, bench, fuzz, tidy, icons (below);
+#   SET: run, deb, test, autopkgtest, bench, fuzz, tidy, icons (below);
 #   --missing prints the packages of the sets that are not installed, and stops.
 set -eu
 
@@ -14,12 +14,12 @@ set -eu
 RUN="make g++ cmake qt6-base-dev libjpeg-dev
      qt6-wayland
      fonts-ipafont-gothic fonts-rocknroll fonts-mplus"
-# Packing the Debian package: make deb (dpkg-shlibdeps, and file for CPack).
-DEB="dpkg-dev file"
+# Building the Debian packages: make deb (dpkg-buildpackage and debhelper).
+DEB="dpkg-dev debhelper"
 # The test tools, with RUN and DEB: ./check, make build, test, asan, screenshots.
 # A package that only the tests use goes here.
 TEST="python3
-      desktop-file-utils appstream lintian
+      desktop-file-utils appstream lintian blhc
       xvfb openbox xdotool libxtst6 x11-utils x11-apps faketime strace
       dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca
       xfwm4 weston libjpeg-turbo-progs"
@@ -27,6 +27,7 @@ TEST="python3
 BENCH="sgt-puzzles"            # make bench: the game it is measured against
 FUZZ="clang libclang-rt-dev"   # make fuzz
 TIDY="clang-tidy"              # make tidy
+AUTOPKGTEST="autopkgtest"      # make autopkgtest, which installs the package
 ICONS="librsvg2-bin"           # make icons
 # -----------------------------------------------------------------------------
 
@@ -45,7 +46,8 @@ for set in "$@"; do
         fuzz) wanted="$wanted $FUZZ" ;;
         tidy) wanted="$wanted $TIDY" ;;
         icons) wanted="$wanted $ICONS" ;;
-        *) echo "deps: no package set '$set'; the sets: run deb test bench fuzz tidy icons" >&2; exit 2 ;;
+        autopkgtest) wanted="$wanted $AUTOPKGTEST" ;;
+        *) echo "deps: no package set '$set'; the sets: run deb test autopkgtest bench fuzz tidy icons" >&2; exit 2 ;;
     esac
 done
 wanted=$(echo $wanted)
@@ -75,18 +77,57 @@ if ! command -v apt-get >/dev/null 2>&1; then
     echo "deps: no apt-get here; install these packages, or what your system calls them: $missing" >&2
     exit 1
 fi
+# apt-get's own summary in its output $1: the number of new packages, the
+# download and the disk space, as "<n> packages (<download> <verb>, <disk> on
+# disk)" with <verb> $2; nothing when the output holds no summary.
+summary_of() {
+    count=$(sed -n 's/.* \([0-9][0-9]*\) newly installed.*/\1/p' "$1" | tail -n 1)
+    [ -n "$count" ] || return 0
+    download=$(sed -n 's/^Need to get \([0-9.,]* [kMG]*B\).* of archives\.$/\1/p' "$1" | tail -n 1)
+    disk=$(sed -n 's/^After this operation, \(.*\) of additional disk space will be used\.$/\1/p' "$1" | tail -n 1)
+    [ "$count" = 1 ] && packages=package || packages=packages
+    echo "$count $packages (${download:-nothing} $2, ${disk:-no more} on disk)"
+}
+
+# How much installing the missing packages takes, before anything is installed:
+# apt-get's summary of the install with the package lists as they are, asked
+# without root (no lock taken) and answered "no".
+plan_line() {
+    plan=$(mktemp "${TMPDIR:-/tmp}/tilvaro-deps-plan-XXXXXX")
+    # shellcheck disable=SC2086
+    LC_ALL=C apt-get --assume-no -o Debug::NoLocking=1 install --no-install-recommends $missing \
+        >"$plan" 2>&1 </dev/null || true
+    size=$(summary_of "$plan" "to download")
+    rm -f "$plan"
+    if [ -n "$size" ]; then
+        echo "deps: that is $size, with what they need"
+    else
+        echo "deps: how much that is shows once the package lists are updated (apt-get update)"
+    fi
+}
+
 if [ "$(id -u)" -eq 0 ]; then
     sudo=""
-elif command -v sudo >/dev/null 2>&1 && { sudo -n true 2>/dev/null || { [ -t 0 ] && sudo -v; }; }; then
+elif ! command -v sudo >/dev/null 2>&1; then
+    cannot="sudo is not installed, so I cannot install packages myself"
+elif sudo -n true 2>/dev/null; then
+    sudo="sudo"
+elif ! [ -t 0 ]; then
+    cannot="sudo needs your password and there is no terminal to type it in (run me in a terminal to use sudo)"
+elif sudo -v; then
     sudo="sudo"
 else
-    echo "deps: missing packages: $missing" >&2
-    echo "deps: install them as root, then run the same command again:" >&2
-    if command -v sudo >/dev/null 2>&1; then
-        echo "  sudo sh -c '$install_command'" >&2
-        echo "or, without sudo rights:" >&2
-    fi
-    echo "  su -c '$install_command'" >&2
+    cannot="sudo did not let you install packages (its answer is above)"
+fi
+if [ -n "${cannot:-}" ]; then
+    {
+        echo "deps: $cannot."
+        echo "deps: missing packages: $missing"
+        plan_line
+        echo "deps: install them as root, then run the same command again:"
+        echo "  su -c '$install_command'"
+        echo "or ask an administrator to run it."
+    } >&2
     exit 1
 fi
 
@@ -144,17 +185,19 @@ run_apt() {
 
 started=$(date +%s)
 $on_terminal && printf 'deps: updating the package lists'
+# The count comes once the lists are fresh, before the install starts.
+counted() {
+    $on_terminal && printf '\r%60s\r' ''
+    plan_line
+}
 # shellcheck disable=SC2086
-if run_apt update && run_apt install -y --no-install-recommends $missing; then
+if run_apt update && counted && run_apt install -y --no-install-recommends $missing; then
     $on_terminal && printf '\r%60s\r' ''
     cat "$errors" >>"$log"
     rm -f "$errors" "$log.rc"
     # apt-get's own summary: what it installed, the download and the disk space.
-    count=$(sed -n 's/.* \([0-9][0-9]*\) newly installed.*/\1/p' "$log" | tail -n 1)
-    download=$(sed -n 's/^Need to get \([0-9.,]* [kMG]*B\).* of archives\.$/\1/p' "$log" | tail -n 1)
-    disk=$(sed -n 's/^After this operation, \(.*\) of additional disk space will be used\.$/\1/p' "$log" | tail -n 1)
-    [ "${count:-}" = 1 ] && packages=package || packages=packages
-    echo "deps: installed ${count:-the} $packages (${download:-nothing} downloaded, ${disk:-no more} on disk) in $(($(date +%s) - started)) s"
+    done_size=$(summary_of "$log" downloaded)
+    echo "deps: installed ${done_size:-the packages} in $(($(date +%s) - started)) s"
 else
     $on_terminal && echo
     echo "deps: apt-get failed:" >&2

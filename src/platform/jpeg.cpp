@@ -7,58 +7,11 @@
 
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE and size_t declared first
-#include <dlfcn.h>
 
 #include <jpeglib.h>
 #include <jerror.h> // after jpeglib.h: which messages exist depends on its settings
 
 namespace {
-
-// libjpeg's functions, from the library loaded when the first picture is decoded:
-// only the dialogs show pictures, and loaded with the program it would slow every
-// start and take memory. JPEG_SONAME is the library the build compiled against.
-struct JpegLibrary
-{
-    decltype(&jpeg_std_error) std_error;
-    decltype(&jpeg_CreateDecompress) CreateDecompress;
-    decltype(&jpeg_mem_src) mem_src;
-    decltype(&jpeg_read_header) read_header;
-    decltype(&jpeg_start_decompress) start_decompress;
-    decltype(&jpeg_read_scanlines) read_scanlines;
-    decltype(&jpeg_finish_decompress) finish_decompress;
-    decltype(&jpeg_destroy_decompress) destroy_decompress;
-    QString failure; // why the library could not be loaded, or empty
-};
-
-template<typename Function>
-void lookUp(void *handle, const char *name, Function &function, QString &failure)
-{
-    function = reinterpret_cast<Function>(dlsym(handle, name));
-    if (!function && failure.isEmpty())
-        failure = QString::fromLocal8Bit(dlerror());
-}
-
-const JpegLibrary &jpegLibrary()
-{
-    static const JpegLibrary library = [] {
-        JpegLibrary l{};
-        void *handle = dlopen(JPEG_SONAME, RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            l.failure = QString::fromLocal8Bit(dlerror());
-            return l;
-        }
-        lookUp(handle, "jpeg_std_error", l.std_error, l.failure);
-        lookUp(handle, "jpeg_CreateDecompress", l.CreateDecompress, l.failure);
-        lookUp(handle, "jpeg_mem_src", l.mem_src, l.failure);
-        lookUp(handle, "jpeg_read_header", l.read_header, l.failure);
-        lookUp(handle, "jpeg_start_decompress", l.start_decompress, l.failure);
-        lookUp(handle, "jpeg_read_scanlines", l.read_scanlines, l.failure);
-        lookUp(handle, "jpeg_finish_decompress", l.finish_decompress, l.failure);
-        lookUp(handle, "jpeg_destroy_decompress", l.destroy_decompress, l.failure);
-        return l;
-    }();
-    return library;
-}
 
 // Far larger than any picture the program shows; refusing more keeps a damaged
 // header from asking for gigabytes.
@@ -117,20 +70,20 @@ enum class Outcome { Decoded, LibraryError, Cmyk, TooLarge, NoMemory };
 // a destructor lives in it: `image` belongs to the caller, and the QImage that is
 // assigned to it is a temporary gone before the next libjpeg call. After a
 // LibraryError the library's text is in d.message.
-Outcome decodeInto(const JpegLibrary &jpeg, const QByteArray &bytes, QImage &image, Decoding &d)
+Outcome decodeInto(const QByteArray &bytes, QImage &image, Decoding &d)
 {
     jpeg_decompress_struct &cinfo = d.cinfo;
-    cinfo.err = jpeg.std_error(&d.err);
+    cinfo.err = jpeg_std_error(&d.err);
     d.err.error_exit = failWithLibraryMessage;
     d.err.emit_message = onMessage;
     if (setjmp(d.jump)) {
-        jpeg.destroy_decompress(&cinfo); // frees whatever the library had allocated
+        jpeg_destroy_decompress(&cinfo); // frees whatever the library had allocated
         return Outcome::LibraryError;
     }
-    jpeg.CreateDecompress(&cinfo, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct)); // what jpeg_create_decompress() does
-    jpeg.mem_src(&cinfo, reinterpret_cast<const unsigned char *>(bytes.constData()),
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(bytes.constData()),
                  static_cast<unsigned long>(bytes.size()));
-    jpeg.read_header(&cinfo, TRUE);
+    jpeg_read_header(&cinfo, TRUE);
 
     Outcome outcome = Outcome::Decoded;
     if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK) {
@@ -139,31 +92,28 @@ Outcome decodeInto(const JpegLibrary &jpeg, const QByteArray &bytes, QImage &ima
         outcome = Outcome::TooLarge;
     } else {
         cinfo.out_color_space = JCS_RGB; // grey pictures come out as grey RGB
-        jpeg.start_decompress(&cinfo);
+        jpeg_start_decompress(&cinfo);
         image = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB888);
         if (image.isNull()) {
             outcome = Outcome::NoMemory;
         } else {
             while (cinfo.output_scanline < cinfo.output_height) {
                 JSAMPROW row = image.scanLine(int(cinfo.output_scanline));
-                jpeg.read_scanlines(&cinfo, &row, 1);
+                jpeg_read_scanlines(&cinfo, &row, 1);
             }
             // Reads on to the end marker, so a picture cut short fails here at the latest.
-            jpeg.finish_decompress(&cinfo);
+            jpeg_finish_decompress(&cinfo);
         }
     }
-    jpeg.destroy_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
     return outcome;
 }
 
 // Decodes into `image`; returns why not when the bytes are no whole JPEG picture.
 QString decodeFailure(const QByteArray &bytes, QImage &image)
 {
-    const JpegLibrary &jpeg = jpegLibrary();
-    if (!jpeg.failure.isEmpty())
-        return jpeg.failure;
     Decoding d{}; // zeroed, so that cleaning up after a failed start is safe
-    switch (decodeInto(jpeg, bytes, image, d)) {
+    switch (decodeInto(bytes, image, d)) {
     case Outcome::Decoded: return {};
     case Outcome::LibraryError: return QString::fromLatin1(d.message);
     case Outcome::Cmyk: return QStringLiteral("CMYK の画像には対応していません");

@@ -26,7 +26,7 @@ status_of() {
 # the machine's.
 bin=$tmp/bin
 mkdir "$bin"
-for tool in sh dpkg-query awk mktemp cat sed tail date rm grep env; do
+for tool in sh dpkg-query awk mktemp cat sed tail date rm grep env true; do
     ln -s "$(command -v "$tool")" "$bin/$tool"
 done
 cat >"$bin/id" <<'EOF'
@@ -50,6 +50,9 @@ echo "The following NEW packages will be installed:"
 echo "3 upgraded, 191 newly installed, 0 to remove and 0 not upgraded."
 echo "Need to get 203 MB of archives."
 echo "After this operation, 745 MB of additional disk space will be used."
+case " $* " in
+    *" --assume-no "*) echo "Do you want to continue? [Y/n] N"; echo "Abort."; exit 1 ;;
+esac
 n=0
 while [ $n -lt 40 ]; do
     echo "dlstatus:$n:$((n * 2)).5000:Retrieving file $n of 40" >&"$status"
@@ -112,35 +115,56 @@ status_of "$first" "deinstall ok config-files" >"$DPKG_ADMINDIR/status"
 wanted=$(missing run)
 install_line="apt-get update && apt-get install -y --no-install-recommends $wanted"
 
-# Not root, no sudo: the one command for su. With sudo but no terminal to ask
-# for a password in (an IDE, say): the sudo command as well.
-for sudo in without with; do
+# Not root, and sudo cannot be used: no sudo at all, sudo without a terminal to
+# type the password in (an IDE, say), and sudo that refuses (on a terminal, which
+# script(1) gives). Each time one line says why, then what is missing and how
+# much it is, then only the command for su, or an administrator.
+plan_line="deps: that is 191 packages (203 MB to download, 745 MB on disk), with what they need"
+for sudo in none no-terminal refusing; do
     rm -f "$bin/sudo" "$APT_CALLS"
-    if [ $sudo = with ]; then
-        printf '#!/bin/sh\n[ "$1" != -n ] && [ "$1" != -v ] || exit 1\nexec "$@"\n' >"$bin/sudo"
-        chmod +x "$bin/sudo"
+    case $sudo in
+        no-terminal) printf '#!/bin/sh\n[ "$1" != -n ] || exit 1\nexec "$@"\n' >"$bin/sudo" ;;
+        refusing) printf '#!/bin/sh\n[ "$1" != -v ] || echo "Sorry, user ann may not run sudo on here." >&2\nexit 1\n' >"$bin/sudo" ;;
+    esac
+    [ ! -e "$bin/sudo" ] || chmod +x "$bin/sudo"
+    if [ $sudo = refusing ]; then
+        # script(1) merges both streams, with CR LF line ends.
+        script -qec "FAKE_UID=1000 PATH=$bin TMPDIR=$tmp $shell $deps run" /dev/null </dev/null \
+            >"$tmp/tty" && fail "sudo refusing: deps.sh succeeded"
+        tr -d '\r' <"$tmp/tty" >"$tmp/err"
+        first="Sorry, user ann may not run sudo on here."
+        why="deps: sudo did not let you install packages (its answer is above)."
+    else
+        deps 1000 run && fail "$sudo sudo: deps.sh succeeded"
+        first=
+        case $sudo in
+            none) why="deps: sudo is not installed, so I cannot install packages myself." ;;
+            no-terminal) why="deps: sudo needs your password and there is no terminal to type it in (run me in a terminal to use sudo)." ;;
+        esac
     fi
-    deps 1000 run && fail "$sudo sudo, not root: deps.sh succeeded"
-    grep -qxF "  su -c '$install_line'" "$tmp/err" || fail "$sudo sudo, not root: no su command in: $(cat "$tmp/err")"
-    if [ $sudo = with ]; then
-        grep -qxF "  sudo sh -c '$install_line'" "$tmp/err" || fail "with sudo: no sudo command in: $(cat "$tmp/err")"
-    elif grep -q sudo "$tmp/err"; then
-        fail "without sudo, deps.sh speaks of sudo: $(cat "$tmp/err")"
-    fi
-    [ ! -e "$APT_CALLS" ] || fail "$sudo sudo, not root: apt-get ran: $(cat "$APT_CALLS")"
+    expected=$(printf '%s\n' ${first:+"$first"} "$why" "deps: missing packages: $wanted" "$plan_line" \
+        "deps: install them as root, then run the same command again:" "  su -c '$install_line'" \
+        "or ask an administrator to run it.")
+    [ "$(cat "$tmp/err")" = "$expected" ] || fail "$sudo sudo: deps.sh said:
+$(cat "$tmp/err")
+instead of:
+$expected"
+    [ ! -e "$APT_CALLS" ] || ! grep -v -- --assume-no "$APT_CALLS" >/dev/null \
+        || fail "$sudo sudo: apt-get ran for real: $(cat "$APT_CALLS")"
 done
 rm -f "$bin/sudo"
 
 # As root: apt-get installs exactly the missing packages; its output goes to a log,
-# and two lines reach the screen: what is installed and where the log is, then the
-# summary.
+# and three lines reach the screen: what is installed and where the log is, how
+# much it is before the install starts, then the summary.
 rm -f "$APT_CALLS"
 deps 0 run || fail "as root: deps.sh failed: $(cat "$tmp/err")"
-[ "$(sed -n 2p "$APT_CALLS")" = "-o Dpkg::Use-Pty=0 -o DPkg::Lock::Timeout=300 -o APT::Status-Fd=3 install -y --no-install-recommends $wanted" ] \
+[ "$(sed -n 3p "$APT_CALLS")" = "-o Dpkg::Use-Pty=0 -o DPkg::Lock::Timeout=300 -o APT::Status-Fd=3 install -y --no-install-recommends $wanted" ] \
     || fail "as root, apt-get ran as: $(cat "$APT_CALLS")"
-[ "$(wc -l <"$tmp/out")" -eq 2 ] \
-    && grep -qx "deps: installing $wanted, and what they need; apt-get's output goes to $tmp/tilvaro-deps-.*" "$tmp/out" \
-    && grep -qx "deps: installed 191 packages (203 MB downloaded, 745 MB on disk) in [0-9]* s" "$tmp/out" \
+[ "$(wc -l <"$tmp/out")" -eq 3 ] \
+    && sed -n 1p "$tmp/out" | grep -qx "deps: installing $wanted, and what they need; apt-get's output goes to $tmp/tilvaro-deps-.*" \
+    && [ "$(sed -n 2p "$tmp/out")" = "$plan_line" ] \
+    && sed -n 3p "$tmp/out" | grep -qx "deps: installed 191 packages (203 MB downloaded, 745 MB on disk) in [0-9]* s" \
     || fail "as root, deps.sh printed: $(cat "$tmp/out")"
 log=$(sed -n "s/.*apt-get's output goes to //p" "$tmp/out")
 grep -q '^Get:39 ' "$log" && ! grep -q 'status:' "$log" "$tmp/out" \

@@ -3,8 +3,10 @@
 #   tree: installs it into a temporary prefix (and once more through DESTDIR) and
 #         checks the files, the icon sizes and both validators' verdicts, then
 #         uninstalls it;
-#   deb:  packs the Debian package and checks its file list, its control fields
-#         and lintian's verdict, which must hold no error and no warning.
+#   deb:  builds the source and binary packages with dpkg-buildpackage (through
+#         scripts/deb.sh) and checks the game's file list and control fields,
+#         lintian's verdict on them all, which must hold no error and no warning,
+#         and blhc's on the build log.
 # Usage: check_install.sh tree|deb <build folder>
 set -eu
 what=$1
@@ -91,13 +93,19 @@ check_tree() {
 }
 
 check_deb() {
-    cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp" >"$tmp/cpack.log" 2>&1 || {
-        cat "$tmp/cpack.log" >&2
-        fail "cpack -G DEB"
+    out=$tmp/deb
+    sh "$(dirname "$0")/../../scripts/deb.sh" "$out" >"$tmp/deb.log" 2>&1 || {
+        cat "$tmp/deb.log" >&2
+        fail "scripts/deb.sh (dpkg-buildpackage)"
         return
     }
-    deb=$tmp/tilvaro_1.0_amd64.deb
-    [ -f "$deb" ] || { fail "no $(basename "$deb"); cpack made: $(ls "$tmp")"; return; }
+    arch=$(dpkg --print-architecture)
+    deb=$out/tilvaro_1.0_$arch.deb
+    changes=$out/tilvaro_1.0_$arch.changes
+    for made in "$deb" "$out/tilvaro-dbgsym_1.0_$arch.deb" "$out/tilvaro_1.0.dsc" "$out/tilvaro_1.0.tar.xz" "$changes"; do
+        [ -f "$made" ] || fail "dpkg-buildpackage made no $(basename "$made"), only: $(ls "$out")"
+    done
+    [ -f "$deb" ] || return
 
     dpkg-deb -c "$deb" >"$tmp/contents"
     files=$(awk '$1 !~ /^d/ { print $6 }' "$tmp/contents" | sed 's|^\./usr/||' | sort)
@@ -109,36 +117,32 @@ check_deb() {
     field() { dpkg-deb -f "$deb" "$1"; }
     [ "$(field Package)" = tilvaro ] || fail "Package: $(field Package)"
     [ "$(field Version)" = 1.0 ] || fail "Version: $(field Version)"
-    [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
+    [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
     [ "$(field Section)" = games ] || fail "Section: $(field Section)"
     [ "$(field Maintainer)" = "Tilvaro developers <tilvaro@example.org>" ] || fail "Maintainer: $(field Maintainer)"
     [ -n "$(field Description)" ] || fail "no Description"
     [ "$(field Recommends)" = qt6-wayland ] || fail "Recommends: $(field Recommends)"
 
     # Each dependency as a whole item of the list, versions aside: the package of
-    # every library that the packed program loads, and the fonts it asks for by name.
+    # every library that the packed program links, libjpeg's among them, and the
+    # fonts it asks for by name.
     depends=$(field Depends | tr ',' '\n' | sed 's/ *([^)]*)//g; s/^ *//; s/ *$//')
     dpkg-deb -x "$deb" "$tmp/root"
     [ -f "$tmp/root/usr/games/../share/applications/$id.desktop" ] \
         || fail "the packed program would not find its desktop entry, and so its data folder"
     libraries=$(readelf -d "$tmp/root/usr/games/tilvaro" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
     [ -n "$libraries" ] || fail "readelf found no libraries in the packed program"
+    printf '%s\n' "$libraries" | grep -q '^libjpeg\.so\.' || fail "the packed program does not link libjpeg: $libraries"
     for lib in $libraries; do
         dpkg -S "*/$lib" | sed -n '1s/[:,].*//p'
     done >"$tmp/needed"
-    # libjpeg is loaded by the name the program holds, not linked: its package
-    # must be there all the same.
-    jpeg=$(strings "$tmp/root/usr/games/tilvaro" | grep -x 'libjpeg\.so\.[0-9]*' || true)
-    [ -n "$jpeg" ] || fail "the packed program names no libjpeg to load"
-    dpkg -S "*/$jpeg" | sed -n '1s/[:,].*//p' >>"$tmp/needed"
     for dep in $(sort -u "$tmp/needed") libqt6widgets6 fonts-ipafont-gothic 'fonts-rocknroll | fonts-mplus'; do
         printf '%s\n' "$depends" | grep -qxF "$dep" || fail "Depends lacks $dep: $(field Depends)"
     done
 
-    # The copyright file in Debian's machine-readable format, which lintian does not
-    # check in a binary package: the format's header, then paragraphs of Files with
-    # their Copyright and License, each license's text given in the paragraph or
-    # in a License paragraph of its own.
+    # The copyright file, as installed, in Debian's machine-readable format: the
+    # format's header, then paragraphs of Files with their Copyright and License,
+    # each license's text given in the paragraph or in a License paragraph of its own.
     awk -v RS= -F '\n' '
         NR == 1 { if ($1 != "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/") bad("no Format header") ; next }
         {
@@ -158,11 +162,18 @@ check_deb() {
         function bad(why) { print "copyright: " why; failed = 1 }
     ' "$tmp/root/usr/share/doc/tilvaro/copyright" >&2 || fail "the copyright file is not in the machine-readable format (above)"
 
-    # Debian's own judgement of the package: no error, no warning. Its notice
-    # about running as root (as CI does) is not about the package.
-    lintian --fail-on error,warning "$deb" >"$tmp/lintian" 2>&1 && verdict=0 || verdict=$?
+    # Debian's own judgement of the source and binary packages: no error, no
+    # warning. Its notice about running as root (as CI does) is not about them.
+    lintian --fail-on error,warning "$changes" >"$tmp/lintian" 2>&1 && verdict=0 || verdict=$?
     grep -v '^running with root privileges is not recommended!$' "$tmp/lintian" >&2 || true
     [ "$verdict" -eq 0 ] || fail "lintian found errors or warnings (above)"
+
+    # The build log shows every compiler and linker call: each one with the
+    # hardening flags of dpkg-buildflags.
+    blhc "$out/tilvaro_1.0_$arch.build" >"$tmp/blhc" 2>&1 || {
+        cat "$tmp/blhc" >&2
+        fail "blhc found calls without the hardening flags (above)"
+    }
 }
 
 case $what in

@@ -1,0 +1,33 @@
+#!/bin/sh
+# Builds the Debian source and binary packages with dpkg-buildpackage, from a copy
+# of the sources in <folder>/tilvaro-<version>: the files git tracks and the new
+# ones it does not ignore, so that work not yet committed is packed too and the
+# source tree gets none of dpkg-buildpackage's by-products. The packages, the
+# .changes and the build log (tilvaro_<version>_<arch>.build) land in <folder>,
+# which is emptied first.
+# Usage: scripts/deb.sh <folder> [dpkg-buildpackage option...]
+set -eu
+[ $# -ge 1 ] || { echo "usage: $0 <folder> [dpkg-buildpackage option...]" >&2; exit 2; }
+top=$(cd "$(dirname "$0")/.." && pwd)
+out=$1
+shift
+version=$(cd "$top" && dpkg-parsechangelog -S Version)
+arch=$(dpkg --print-architecture)
+src=$out/tilvaro-$version
+rm -rf "$out"
+mkdir -p "$src"
+out=$(cd "$out" && pwd)
+# A file deleted but not yet committed is still listed: only those that exist go.
+(cd "$top" && git ls-files -z --cached --others --exclude-standard) \
+    | (cd "$top" && xargs -0 sh -c 'for f; do [ -e "$f" ] || [ -L "$f" ] && printf "%s\0" "$f"; done' sh) \
+    | (cd "$top" && tar --null --no-recursion -T - -cf -) | tar -xf - -C "$src"
+log=$out/tilvaro_${version}_$arch.build
+echo "deb: building in $src; the log is $log"
+if (cd "$src" && dpkg-buildpackage -us -uc --jobs-try="${JOBS:-auto}" "$@") >"$log" 2>&1; then
+    echo "deb: built:"
+    (cd "$out" && ls -1 ./*.deb ./*.dsc ./*.tar.* ./*.changes 2>/dev/null | sed 's|^\./|  |')
+else
+    tail -n 40 "$log" >&2
+    echo "deb: dpkg-buildpackage failed; its whole output: $log" >&2
+    exit 1
+fi
