@@ -221,6 +221,15 @@ private slots:
         QCOMPARE(form.PopupMenu1->font().pixelSize(), 12);
     }
 
+    void colourValues()
+    {
+        QCOMPARE(cellColour(CellColour::Lime), QColor(0, 255, 0));
+        QCOMPARE(cellColour(CellColour::Yellow), QColor(255, 255, 0));
+        QCOMPARE(cellColour(CellColour::Aqua), QColor(0, 255, 255));
+        QCOMPARE(cellColour(CellColour::Fuchsia), QColor(255, 0, 255));
+        QCOMPARE(cellColour(CellColour::ButtonFace), QApplication::palette().color(QPalette::Button));
+    }
+
     // An error ends the handler it rises in: one box, and the program goes on.
     void errorsInHandlersAreReportedAndTheLoopGoesOn()
     {
