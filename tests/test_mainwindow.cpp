@@ -221,6 +221,7 @@ private slots:
         QCOMPARE(form.PopupMenu1->font().pixelSize(), 12);
     }
 
+    // The colour each look of a cell is painted in; the gap's is the palette's button face.
     void colourValues()
     {
         QCOMPARE(cellColour(CellColour::Lime), QColor(0, 255, 0));

@@ -42,6 +42,8 @@ class TestMessageBox : public QObject
 private slots:
     void init() { setMessageBoxHandler({}); }
 
+    // The error report's text: the message, with "." added when its last character
+    // sorts after ".".
     void errorReportText_data()
     {
         QTest::addColumn<QString>("message");
