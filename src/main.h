@@ -44,17 +44,6 @@ class TickTimer;
 // The colour a cell of this look is painted in.
 QColor cellColour(CellColour colour);
 
-// What a screen reader says of the game, short to listen to.
-// The board row by row, "Row 1: 5 3 12 1. ... Row 4: 9 15 14 gap."
-QString spokenBoard(const Board &board);
-// A move from `before` to `after`: the tiles that moved and the way they went,
-// "7 left." or "3, 7 and 11 up."
-QString spokenMove(const Board &before, const Board &after);
-// Where the gap is, "Gap at row 2, column 3."
-QString spokenGap(const Board &board);
-// A clock text as words, "1 minute 5.2 seconds".
-QString spokenTime(QStringView clock);
-
 class TForm1 : public QWidget, public Ui::TForm1
 {
     Q_OBJECT

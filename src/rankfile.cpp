@@ -100,6 +100,7 @@ QByteArray rankFileBytesFromValues(const RankTable &table)
 
 // ---- Where the file lives -----------------------------------------------------
 
+QString RankFileName;
 bool MakeRankFolder = false;
 
 namespace {

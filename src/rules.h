@@ -78,6 +78,13 @@ struct FinishTime
 };
 FinishTime finishTimeOf(QStringView clock);
 
+// A time of the form H:MM:SS (decimal hours below 24, minutes and seconds below 60)
+// to its duration in seconds; throws AppError with notATimeMessage otherwise.
+int StrToTime(QStringView text);
+
+// "'<text>' は時刻ではありません": the message for a text that does not read as a time.
+QString notATimeMessage(QStringView text);
+
 // The message shown when the clock reaches ten hours.
 QString tenHourLimitText();
 

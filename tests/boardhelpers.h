@@ -1,5 +1,6 @@
 #pragma once
 
+#include "boardtext.h"
 #include "main.h"
 #include "platform/panel.h"
 
@@ -12,16 +13,6 @@ inline QStringList captions(const TForm1 &form)
     for (int i = 8; i <= 23; ++i)
         out << form.cellAt(i)->text();
     return out;
-}
-
-// A board written by hand: "1 2 3 4 / ... / 13 14 _ 15", "_" for the gap.
-inline Board board(const QString &text)
-{
-    const QStringList cells = QString(text).remove(QLatin1Char('/')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    Board b;
-    for (int i = 0; i < 16; ++i)
-        b[i] = cells.value(i) == QLatin1String("_") ? QString() : cells.value(i);
-    return b;
 }
 
 // Lays out a board written by hand in the window.

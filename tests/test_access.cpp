@@ -11,6 +11,7 @@
 #include "platform/panel.h"
 #include "platform/speedbutton.h"
 #include "platform/ticktimer.h"
+#include "spoken.h"
 #include "boardhelpers.h"
 #include "dialoghelpers.h"
 #include "filehelpers.h"
@@ -227,54 +228,6 @@ private slots:
                 QVERIFY(text->characterRect(i).left() >= text->characterRect(i - 1).right());
             QCOMPARE(text->offsetAtPoint(text->characterRect(i).center()), i);
         }
-    }
-
-    void movesAreToldInOneLine_data()
-    {
-        QTest::addColumn<QString>("before");
-        QTest::addColumn<int>("cell");
-        QTest::addColumn<QString>("line");
-        const QString middle = QStringLiteral("1 2 3 4 / 5 _ 7 8 / 9 6 10 12 / 13 14 11 15");
-        QTest::newRow("left") << middle << 23 << "7 left. Gap at row 2, column 3.";
-        QTest::newRow("right") << middle << 21 << "5 right. Gap at row 2, column 1.";
-        QTest::newRow("up") << middle << 32 << "6 up. Gap at row 3, column 2.";
-        QTest::newRow("down") << middle << 12 << "2 down. Gap at row 1, column 2.";
-        QTest::newRow("two up") << middle << 42 << "6 and 14 up. Gap at row 4, column 2.";
-        QTest::newRow("three right") << "1 2 3 _ / 5 6 7 4 / 9 10 11 8 / 13 14 15 12" << 11
-                                     << "1, 2 and 3 right. Gap at row 1, column 1.";
-        QTest::newRow("three down") << "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 15 _" << 14
-                                    << "4, 8 and 12 down. Gap at row 1, column 4.";
-    }
-
-    // The tiles that moved, in reading order, their way, and the gap's new place.
-    void movesAreToldInOneLine()
-    {
-        QFETCH(QString, before);
-        QFETCH(int, cell);
-        QFETCH(QString, line);
-        const Board from = board(before);
-        const std::optional<Board> to = slideTowardGap(from, cell);
-        QVERIFY(to);
-        QCOMPARE(spokenMove(from, *to) + QLatin1Char(' ') + spokenGap(*to), line);
-    }
-
-    void timesAreToldInWords_data()
-    {
-        QTest::addColumn<QString>("clock");
-        QTest::addColumn<QString>("words");
-        QTest::newRow("zero") << "0:00:00:0" << "0.0 seconds";
-        QTest::newRow("seconds") << "0:00:42:5" << "42.5 seconds";
-        QTest::newRow("a minute") << "0:01:05:2" << "1 minute 5.2 seconds";
-        QTest::newRow("minutes") << "0:12:00:0" << "12 minutes 0.0 seconds";
-        QTest::newRow("an hour") << "1:00:03:4" << "1 hour 0 minutes 3.4 seconds";
-        QTest::newRow("the last") << "9:59:59:9" << "9 hours 59 minutes 59.9 seconds";
-    }
-
-    void timesAreToldInWords()
-    {
-        QFETCH(QString, clock);
-        QFETCH(QString, words);
-        QCOMPARE(spokenTime(clock), words);
     }
 
     // What the player hears: the deal, each move by key or click, the time and

@@ -221,6 +221,16 @@ private slots:
         QCOMPARE(form.PopupMenu1->font().pixelSize(), 12);
     }
 
+    // The colour each look of a cell is painted in; the gap's is the palette's button face.
+    void colourValues()
+    {
+        QCOMPARE(cellColour(CellColour::Lime), QColor(0, 255, 0));
+        QCOMPARE(cellColour(CellColour::Yellow), QColor(255, 255, 0));
+        QCOMPARE(cellColour(CellColour::Aqua), QColor(0, 255, 255));
+        QCOMPARE(cellColour(CellColour::Fuchsia), QColor(255, 0, 255));
+        QCOMPARE(cellColour(CellColour::ButtonFace), QApplication::palette().color(QPalette::Button));
+    }
+
     // An error ends the handler it rises in: one box, and the program goes on.
     void errorsInHandlersAreReportedAndTheLoopGoesOn()
     {

@@ -42,6 +42,30 @@ class TestMessageBox : public QObject
 private slots:
     void init() { setMessageBoxHandler({}); }
 
+    // The error report's text: the message, with "." added when its last character
+    // sorts after ".".
+    void errorReportText_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("letter") << "Disk full" << "Disk full.";
+        QTest::newRow("full stop") << "Disk full." << "Disk full.";
+        QTest::newRow("exclamation sorts before") << "Stop!" << "Stop!";
+        QTest::newRow("hyphen sorts before") << "a-" << "a-";
+        QTest::newRow("slash sorts after") << "a/" << "a/.";
+        QTest::newRow("digit") << "error 5" << "error 5.";
+        QTest::newRow("Japanese") << "'x' は時刻ではありません" << "'x' は時刻ではありません.";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void errorReportText()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(::errorReportText(message), shown);
+    }
+
     // Texts that look like markup (a stored time, a path) show as they are, and
     // nothing in them is a link.
     void everyMessageIsPlainText()

@@ -1,11 +1,12 @@
-// The rules of the board and the error report, without a window.
+// The rules of the game and the lines a screen reader is told, on Qt Core alone:
+// this program links no widget library (test_rules_needs_no_widgets checks it).
 
-#include "main.h"
-#include "platform/application.h"
-#include "platform/convert.h"
+#include "rules.h"
+#include "spoken.h"
 #include "platform/error.h"
-#include "boardhelpers.h"
-#include "testmain.h"
+#include "boardtext.h"
+
+#include <QTest>
 
 #include <random>
 
@@ -136,15 +137,6 @@ private slots:
         QCOMPARE(bool(look), changes);
         if (look)
             QCOMPARE(*look, (CellLook{CellColour(colour), visible}));
-    }
-
-    void colourValues()
-    {
-        QCOMPARE(cellColour(CellColour::Lime), QColor(0, 255, 0));
-        QCOMPARE(cellColour(CellColour::Yellow), QColor(255, 255, 0));
-        QCOMPARE(cellColour(CellColour::Aqua), QColor(0, 255, 255));
-        QCOMPARE(cellColour(CellColour::Fuchsia), QColor(255, 0, 255));
-        QCOMPARE(cellColour(CellColour::ButtonFace), QApplication::palette().color(QPalette::Button));
     }
 
     void captionThatIsNoNumberIsAnError()
@@ -296,28 +288,6 @@ private slots:
         QCOMPARE(isSolvableOrder(::board(board)), solvable);
     }
 
-    void errorReportText_data()
-    {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("shown");
-
-        QTest::newRow("letter") << "Disk full" << "Disk full.";
-        QTest::newRow("full stop") << "Disk full." << "Disk full.";
-        QTest::newRow("exclamation sorts before") << "Stop!" << "Stop!";
-        QTest::newRow("hyphen sorts before") << "a-" << "a-";
-        QTest::newRow("slash sorts after") << "a/" << "a/.";
-        QTest::newRow("digit") << "error 5" << "error 5.";
-        QTest::newRow("Japanese") << "'x' は時刻ではありません" << "'x' は時刻ではありません.";
-        QTest::newRow("empty") << "" << "";
-    }
-
-    void errorReportText()
-    {
-        QFETCH(QString, message);
-        QFETCH(QString, shown);
-        QCOMPARE(::errorReportText(message), shown);
-    }
-
     void rankFileName_data()
     {
         QTest::addColumn<QString>("folder");
@@ -452,7 +422,55 @@ private slots:
         const RankTable placed = placeFinish(table, rank, QStringLiteral("0:00:30:0"));
         QCOMPARE(QStringList(placed.begin(), placed.end()).join(QLatin1Char('|')), after);
     }
+
+    void movesAreToldInOneLine_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("cell");
+        QTest::addColumn<QString>("line");
+        const QString middle = QStringLiteral("1 2 3 4 / 5 _ 7 8 / 9 6 10 12 / 13 14 11 15");
+        QTest::newRow("left") << middle << 23 << "7 left. Gap at row 2, column 3.";
+        QTest::newRow("right") << middle << 21 << "5 right. Gap at row 2, column 1.";
+        QTest::newRow("up") << middle << 32 << "6 up. Gap at row 3, column 2.";
+        QTest::newRow("down") << middle << 12 << "2 down. Gap at row 1, column 2.";
+        QTest::newRow("two up") << middle << 42 << "6 and 14 up. Gap at row 4, column 2.";
+        QTest::newRow("three right") << "1 2 3 _ / 5 6 7 4 / 9 10 11 8 / 13 14 15 12" << 11
+                                     << "1, 2 and 3 right. Gap at row 1, column 1.";
+        QTest::newRow("three down") << "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 15 _" << 14
+                                    << "4, 8 and 12 down. Gap at row 1, column 4.";
+    }
+
+    // The tiles that moved, in reading order, their way, and the gap's new place.
+    void movesAreToldInOneLine()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, cell);
+        QFETCH(QString, line);
+        const Board from = board(before);
+        const std::optional<Board> to = slideTowardGap(from, cell);
+        QVERIFY(to);
+        QCOMPARE(spokenMove(from, *to) + QLatin1Char(' ') + spokenGap(*to), line);
+    }
+
+    void timesAreToldInWords_data()
+    {
+        QTest::addColumn<QString>("clock");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("zero") << "0:00:00:0" << "0.0 seconds";
+        QTest::newRow("seconds") << "0:00:42:5" << "42.5 seconds";
+        QTest::newRow("a minute") << "0:01:05:2" << "1 minute 5.2 seconds";
+        QTest::newRow("minutes") << "0:12:00:0" << "12 minutes 0.0 seconds";
+        QTest::newRow("an hour") << "1:00:03:4" << "1 hour 0 minutes 3.4 seconds";
+        QTest::newRow("the last") << "9:59:59:9" << "9 hours 59 minutes 59.9 seconds";
+    }
+
+    void timesAreToldInWords()
+    {
+        QFETCH(QString, clock);
+        QFETCH(QString, words);
+        QCOMPARE(spokenTime(clock), words);
+    }
 };
 
-TILVARO_TEST_MAIN(TestRules)
+QTEST_GUILESS_MAIN(TestRules)
 #include "test_rules.moc"
