@@ -7,6 +7,7 @@
 #include "platform/edit.h"
 #include "platform/form.h"
 #include "platform/handler.h"
+#include "spoken.h"
 
 #include <QRegularExpression>
 
