@@ -476,11 +476,10 @@ namespace {
 
 // Opens a lock's file without following a link and without blocking on what is
 // there; only a regular file will do. -1 when none can be had.
-int openLockFile(const QByteArray &path, bool create, bool *created)
+int openLockFile(const QByteArray &path, bool create)
 {
     constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     int fd = create ? ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | Flags, 0644) : -1;
-    *created = fd >= 0;
     if (fd >= 0) {
         ::fchmod(fd, 0644); // every copy may open it, whatever the umask; it holds nothing
         return fd;
@@ -516,33 +515,27 @@ RankFileLock::RankFileLock()
     const ResolvedName target = savedName();
     const QByteArray lockName = target.path + ".lock";
     const auto deadline = std::chrono::steady_clock::now() + RankFileLockWait;
+    const auto heldTooLong = [&](int fd, const QByteArray &locked) {
+        ::close(fd);
+        failSaving(QStringLiteral("ほかの Tilvaro が保存しています ('%1' がロックされています)").arg(QFile::decodeName(locked)));
+    };
     for (;;) {
         // The lock file beside the real file; where none can be had, the real file.
-        bool created = false;
         QByteArray locked = lockName;
-        int fd = openLockFile(lockName, true, &created);
+        int fd = openLockFile(lockName, true);
         if (fd < 0) {
             locked = target.path;
-            fd = openLockFile(target.path, false, &created);
+            fd = openLockFile(target.path, false);
         }
         if (fd < 0)
             break; // nothing to lock here: the save goes on without
-        bool held = false;
-        for (;;) {
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-                held = true;
-                break;
-            }
-            if (errno != EWOULDBLOCK && errno != EINTR)
-                break;
-            if (std::chrono::steady_clock::now() >= deadline) {
-                ::close(fd);
-                failSaving(QStringLiteral("ほかの Tilvaro が保存しています ('%1' がロックされています)")
-                               .arg(QFile::decodeName(locked)));
-            }
+        int result = 0;
+        while ((result = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && (errno == EWOULDBLOCK || errno == EINTR)) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                heldTooLong(fd, locked);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        if (!held) {
+        if (result != 0) {
             ::close(fd); // a file system without locks: the save goes on without
             break;
         }
@@ -552,7 +545,10 @@ RankFileLock::RankFileLock()
                 removeOnRelease_ = lockName;
             break;
         }
-        ::close(fd); // removed or replaced by its holder meanwhile: the new one counts
+        // Removed or replaced by its holder meanwhile: the new one counts.
+        if (std::chrono::steady_clock::now() >= deadline)
+            heldTooLong(fd, locked);
+        ::close(fd);
     }
     lockedName() = target.path;
 }

@@ -981,6 +981,8 @@ private slots:
             QVERIFY(QFile::link(victim, lockName));
         else
             put(lockName, QByteArray(10, 'x'));
+        if (planted == QLatin1String("link"))
+            put(victim, "the player's own file");
         if (planted == QLatin1String("huge"))
             QVERIFY(QFile::resize(lockName, qint64(1536) * 1024 * 1024));
         const struct stat before = nodeAt(lockName);
@@ -1010,7 +1012,8 @@ private slots:
         QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_size, before.st_size);
-        QVERIFY(!QFileInfo::exists(victim));
+        QCOMPARE(contents(victim), planted == QLatin1String("link") ? QByteArray("the player's own file")
+                                                                    : QByteArray("<unreadable>"));
     }
 
     // A table a group shares stays shared: a save keeps its group, mode and ACL, by
