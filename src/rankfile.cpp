@@ -229,9 +229,11 @@ struct ResolvedName
 
 constexpr int MostLinks = 40; // as the system's own limit
 
-ResolvedName resolveTrusted(const QByteArray &name)
+ResolvedName resolveTrusted(const QByteArray &given)
 {
     ResolvedName resolved;
+    const QByteArray name = given.startsWith('/') || given.isEmpty()
+                                ? given : QFile::encodeName(QDir::currentPath()) + '/' + given;
     QByteArrayList pending = name.split('/'); // its last item is the next step
     std::reverse(pending.begin(), pending.end());
     QByteArray done; // the resolved folder so far, empty for the root
