@@ -93,8 +93,9 @@ void checkTable(const QString &text)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    // The program reads no file over the size limit as a table.
-    if (bytes.size() <= RankFileSizeLimit)
+    // The program reads no table whose file, written back, would be over the size
+    // limit: writing back adds at most a CR LF to each value and "Nothing" to each name.
+    if (bytes.size() <= RankFileSizeLimit - 20 * 2 - 10 * 7)
         checkFile(bytes);
 
     // As texts: every code unit, lone surrogates included ...

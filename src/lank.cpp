@@ -11,6 +11,8 @@
 
 #include <QRegularExpression>
 
+#include <QDir>
+
 QPointer<TForm2> Form2;
 
 TForm2::TForm2(QWidget *owner) : ModalForm(owner)
@@ -121,6 +123,14 @@ void TForm2::Button1Click()
         } catch (const AppError &error) {
             // A name that can never be stored: OK saves once the player has changed it.
             AllowEscape();
+            // Unless the table is too long without it: that is the file's fault.
+            RankTable stored = fieldTexts();
+            if (newEntryRank >= 1)
+                stored[2 * newEntryRank - 2].clear();
+            if (!rankTableStorable(stored))
+                throw AppError(QStringLiteral("'%1' を保存できません: Top 10 の記録が長すぎて書き戻せません\n"
+                                              "保存しないで閉じるには Esc キーを押してください")
+                                   .arg(QDir::toNativeSeparators(RankFileName)));
             throw AppError(error.message() + QStringLiteral("\n名前を直してから OK を押してください。保存しないで閉じるには Esc キーを押してください"));
         }
         std::optional<int> saved;

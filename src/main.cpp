@@ -128,11 +128,11 @@ void TForm1::writeBoard(const Board &board)
 
 void TForm1::FormCreate()
 {
-    const RankFilePlace place = rankFilePlaceFor(
-        QCoreApplication::applicationDirPath(),
-        userDataFolder(qEnvironmentVariable("XDG_DATA_HOME"), qEnvironmentVariable("HOME")));
+    const RankFilePlace place = rankFilePlaceFor(QCoreApplication::applicationDirPath(),
+                                                 userDataFolder(qgetenv("XDG_DATA_HOME"), qgetenv("HOME")));
     RankFileName = place.path;
     MakeRankFolder = place.makeFolder;
+    RankFileMissing = place.missing;
 }
 
 void TForm1::Button1Click()

@@ -5,14 +5,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QSaveFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -30,41 +36,77 @@ QString shownInMessage(const QString &value)
     return value.size() <= Longest ? value : value.left(Longest) + QStringLiteral("…");
 }
 
-// The stored line of a value: scrambled, then CR LF. Throws AppError when reading
-// would not give the value back.
-QByteArray storedLine(const QString &value)
+// The stored line of a value, scrambled, then CR LF; or, when reading would not give
+// the value back, why not.
+struct StoredLine
+{
+    QByteArray line;
+    QString fault;
+};
+
+StoredLine storedLine(const QString &value)
 {
     const Cp932Encoded encoded = cp932FromText(value);
     if (encoded.badIndex >= 0) {
         const qsizetype i = encoded.badIndex;
         const bool pair = value[i].isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate();
-        throw AppError(QStringLiteral("'%1' には記録できない文字 '%2' があります")
-                           .arg(shownInMessage(value), value.mid(i, pair ? 2 : 1)));
+        return {{}, QStringLiteral("'%1' には記録できない文字 '%2' があります")
+                        .arg(shownInMessage(value), value.mid(i, pair ? 2 : 1))};
     }
     const QByteArray scrambled = scrambleText(encoded.bytes);
     // Reading ends a value at a CR and the file at byte 26; the scramble makes them
     // only at later positions, so the player's remedy is a shorter name.
     if (scrambled.contains(CR) || scrambled.contains(EndOfFile))
-        throw AppError(QStringLiteral("'%1' は長すぎて記録できません").arg(shownInMessage(value)));
-    return scrambled + "\r\n";
+        return {{}, QStringLiteral("'%1' は長すぎて記録できません").arg(shownInMessage(value))};
+    return {scrambled + "\r\n", {}};
 }
 
-std::array<QByteArray, ValueCount> storedLines(const RankTable &table)
+// The size of the file that the table is written as, whether or not it can be.
+qsizetype storedSize(const RankTable &table)
 {
-    std::array<QByteArray, ValueCount> lines;
     qsizetype size = 0;
     for (int n = 0; n < ValueCount; ++n) {
         const bool emptyName = n % 2 == 0 && table[n].isEmpty();
-        lines[n] = storedLine(emptyName ? QStringLiteral("Nothing") : table[n]);
-        size += lines[n].size();
+        size += (emptyName ? qsizetype(7) : cp932FromText(table[n]).bytes.size()) + 2;
+    }
+    return size;
+}
+
+// The twenty stored lines, or why the table cannot be stored (then `fault` is set).
+struct StoredLines
+{
+    std::array<QByteArray, ValueCount> lines;
+    QString fault;
+};
+
+StoredLines tryStoredLines(const RankTable &table)
+{
+    StoredLines stored;
+    qsizetype size = 0;
+    for (int n = 0; n < ValueCount; ++n) {
+        const bool emptyName = n % 2 == 0 && table[n].isEmpty();
+        StoredLine line = storedLine(emptyName ? QStringLiteral("Nothing") : table[n]);
+        if (!line.fault.isEmpty())
+            return {{}, line.fault};
+        stored.lines[n] = line.line;
+        size += line.line.size();
     }
     // Reading would take a longer file for none.
     if (size > RankFileSizeLimit) {
         const auto longest = std::max_element(table.cbegin(), table.cend(),
                                               [](const QString &a, const QString &b) { return a.size() < b.size(); });
-        throw AppError(QStringLiteral("'%1' は長すぎて記録できません").arg(shownInMessage(*longest)));
+        return {{}, QStringLiteral("'%1' は長すぎて記録できません").arg(shownInMessage(*longest))};
     }
-    return lines;
+    return stored;
+}
+
+// The twenty stored lines. Throws AppError when the table cannot be stored.
+std::array<QByteArray, ValueCount> storedLines(const RankTable &table)
+{
+    StoredLines stored = tryStoredLines(table);
+    if (!stored.fault.isEmpty())
+        throw AppError(stored.fault);
+    return stored.lines;
 }
 
 } // namespace
@@ -98,10 +140,16 @@ QByteArray rankFileBytesFromValues(const RankTable &table)
     return bytes;
 }
 
+bool rankTableStorable(const RankTable &table)
+{
+    return tryStoredLines(table).fault.isEmpty();
+}
+
 // ---- Where the file lives -----------------------------------------------------
 
 QString RankFileName;
 bool MakeRankFolder = false;
+QString RankFileMissing;
 
 namespace {
 // Whether the executable runs where CMake built it: a CMakeCache.txt in its folder or
@@ -115,33 +163,186 @@ bool inBuildTree(const QString &executableFolder)
     } while (folder.cdUp());
     return false;
 }
+
+// The path the system gives as bytes, as the program names it; nothing when the
+// program's names cannot hold those bytes (they are not UTF-8).
+std::optional<QString> pathFromBytes(const QByteArray &bytes)
+{
+    const QString path = QFile::decodeName(bytes);
+    if (QFile::encodeName(path) != bytes)
+        return std::nullopt;
+    return path;
+}
 } // namespace
 
-RankFilePlace rankFilePlaceFor(const QString &executableFolder, const QString &dataHome)
+RankFilePlace rankFilePlaceFor(const QString &executableFolder, const DataFolder &dataHome)
 {
+    // Without its own folder a copy would aim at the current folder or the root.
+    if (!executableFolder.startsWith(QLatin1Char('/')))
+        return {{}, false, QStringLiteral("実行ファイルのフォルダがわかりません")};
     const bool installed = QFileInfo::exists(
         executableFolder + QStringLiteral("/../share/applications/org.example.Tilvaro.desktop"));
     if (!installed && !inBuildTree(executableFolder))
-        return {rankFileNameFor(executableFolder), false};
-    if (dataHome.isEmpty())
-        return {};
-    return {rankFileNameFor(dataHome + QStringLiteral("/tilvaro")), true};
+        return {rankFileNameFor(executableFolder), false, {}};
+    if (dataHome.path.isEmpty())
+        return {{}, false, dataHome.missing};
+    return {rankFileNameFor(dataHome.path + QStringLiteral("/tilvaro")), true, {}};
 }
 
-QString userDataFolder(const QString &xdgDataHome, const QString &home)
+DataFolder userDataFolder(const QByteArray &xdgDataHome, const QByteArray &home)
 {
-    if (QDir::isAbsolutePath(xdgDataHome))
-        return xdgDataHome;
-    if (QDir::isAbsolutePath(home))
-        return home + QStringLiteral("/.local/share");
-    return {};
+    // Only "/" makes a path absolute: Qt would take ":data" for one of its resources.
+    const auto usable = [](const char *variable, const QByteArray &value) -> std::optional<DataFolder> {
+        if (!value.startsWith('/'))
+            return std::nullopt;
+        if (const std::optional<QString> path = pathFromBytes(value))
+            return DataFolder{*path, {}};
+        return DataFolder{{}, QStringLiteral("%1 '%2' は UTF-8 のパスではありません")
+                                  .arg(QLatin1String(variable), QFile::decodeName(value))};
+    };
+    if (std::optional<DataFolder> folder = usable("XDG_DATA_HOME", xdgDataHome))
+        return *folder;
+    if (std::optional<DataFolder> folder = usable("HOME", home)) {
+        if (!folder->path.isEmpty())
+            folder->path += QStringLiteral("/.local/share");
+        return *folder;
+    }
+    return {{}, QStringLiteral("XDG_DATA_HOME も HOME も絶対パスではありません")};
 }
+
+// ---- Links, and the file really meant ------------------------------------------
+
+namespace {
+
+// A name resolved the way the system would, following only links the player may
+// trust: the player's own, or those of the owner of the folder that holds them. So a
+// link that another user planted in a folder both may write never decides where the
+// player's save goes (the kernel guards only sticky world-writable folders so).
+struct ResolvedName
+{
+    QByteArray path;          // the name with every link followed: none is left in it
+    bool exists = false;      // something is there; `node` says what
+    struct stat node {};
+    int error = 0;            // a step that failed (a folder that cannot be entered)
+    QByteArray untrustedLink; // a link that is not followed; `path` is then empty
+    uid_t linkOwner = 0;
+};
+
+constexpr int MostLinks = 40; // as the system's own limit
+
+ResolvedName resolveTrusted(const QByteArray &given)
+{
+    ResolvedName resolved;
+    const QByteArray name = given.startsWith('/') || given.isEmpty()
+                                ? given : QFile::encodeName(QDir::currentPath()) + '/' + given;
+    QByteArrayList pending = name.split('/'); // its last item is the next step
+    std::reverse(pending.begin(), pending.end());
+    QByteArray done; // the resolved folder so far, empty for the root
+    struct stat folder {};
+    const auto enter = [&](const QByteArray &path) { return ::stat(path.isEmpty() ? "/" : path.constData(), &folder); };
+    if (!name.startsWith('/') || enter(done) != 0) {
+        resolved.error = name.startsWith('/') ? errno : ENOENT;
+        return resolved;
+    }
+    int links = 0;
+    while (!pending.isEmpty()) {
+        const QByteArray part = pending.takeLast();
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            done.truncate(std::max<qsizetype>(0, done.lastIndexOf('/')));
+            enter(done);
+            continue;
+        }
+        const QByteArray next = done + '/' + part;
+        struct stat node {};
+        if (::lstat(next.constData(), &node) != 0) {
+            if (errno != ENOENT && errno != ENOTDIR) {
+                resolved.error = errno;
+                resolved.path = next;
+                return resolved;
+            }
+            std::reverse(pending.begin(), pending.end());
+            resolved.path = pending.isEmpty() ? next : next + '/' + pending.join('/');
+            return resolved;
+        }
+        if (S_ISLNK(node.st_mode)) {
+            if (node.st_uid != ::geteuid() && node.st_uid != folder.st_uid) {
+                resolved.untrustedLink = next;
+                resolved.linkOwner = node.st_uid;
+                return resolved;
+            }
+            // Links under /proc report no size: the buffer is never smaller than a path.
+            QByteArray target(std::max<qsizetype>(qsizetype(node.st_size) + 1, PATH_MAX), Qt::Uninitialized);
+            const ssize_t size = ::readlink(next.constData(), target.data(), size_t(target.size()));
+            if (++links > MostLinks || size < 0 || size >= target.size()) {
+                resolved.error = size < 0 ? errno : ELOOP;
+                resolved.path = next;
+                return resolved;
+            }
+            target.truncate(size);
+            if (target.startsWith('/')) {
+                done.clear();
+                enter(done);
+            }
+            QByteArrayList parts = target.split('/');
+            std::reverse(parts.begin(), parts.end());
+            pending += parts;
+            continue;
+        }
+        done = next;
+        if (pending.isEmpty()) {
+            resolved.exists = true;
+            resolved.node = node;
+        } else {
+            folder = node; // not a folder: the next step fails, as opening would
+        }
+    }
+    resolved.path = done.isEmpty() ? QByteArray("/") : done;
+    return resolved;
+}
+
+// Set while a RankFileLock is held: the file it resolved.
+std::optional<QByteArray> &lockedName()
+{
+    static std::optional<QByteArray> name;
+    return name;
+}
+
+QString userName(uid_t uid)
+{
+    if (const passwd *user = ::getpwuid(uid))
+        return QFile::decodeName(user->pw_name);
+    return QString::number(uid);
+}
+
+} // namespace
 
 // ---- Reading and writing ---------------------------------------------------
 
 namespace {
 
 const QString InjectedReason = QStringLiteral("injected fault");
+
+[[noreturn]] void failReading(const QString &reason);
+[[noreturn]] void failSaving(const QString &reason);
+
+// A step of a save or a read, where a test may step in or make it fail.
+void saveStep(int step)
+{
+    if (InjectedRankFileFault.atSaveStep)
+        InjectedRankFileFault.atSaveStep(step);
+    if (InjectedRankFileFault.saveStep == step)
+        failSaving(InjectedReason);
+}
+
+void readStep(int step)
+{
+    if (InjectedRankFileFault.atReadStep)
+        InjectedRankFileFault.atReadStep(step);
+    if (InjectedRankFileFault.readStep == step)
+        failReading(InjectedReason);
+}
 
 [[noreturn]] void failReading(const QString &reason)
 {
@@ -165,12 +366,45 @@ QString nodeKind(mode_t mode)
 void requirePlace()
 {
     if (RankFileName.isEmpty())
-        throw AppError(QStringLiteral("Top 10 を保存する場所がありません: XDG_DATA_HOME も HOME も絶対パスではありません"));
+        throw AppError(QStringLiteral("Top 10 を保存する場所がありません: %1")
+                           .arg(RankFileMissing.isEmpty() ? QStringLiteral("XDG_DATA_HOME も HOME も絶対パスではありません")
+                                                          : RankFileMissing));
 }
 
 [[noreturn]] void failSaving(const QString &reason)
 {
     throw AppError(QStringLiteral("'%1' を保存できません: %2").arg(QDir::toNativeSeparators(RankFileName), reason));
+}
+
+// The file a save writes: the one the held lock resolved, else RankFileName resolved
+// now. A link the player may not trust fails the save, naming it and why.
+ResolvedName savedName()
+{
+    const ResolvedName resolved = resolveTrusted(lockedName() ? *lockedName() : QFile::encodeName(RankFileName));
+    if (!resolved.untrustedLink.isEmpty())
+        failSaving(QStringLiteral("リンク '%1' の持ち主 (%2) はあなたでもフォルダの持ち主でもないので、たどりません")
+                       .arg(QFile::decodeName(resolved.untrustedLink), userName(resolved.linkOwner)));
+    if (resolved.error != 0)
+        failSaving(QStringLiteral("'%1': %2").arg(QFile::decodeName(resolved.path), qt_error_string(resolved.error)));
+    return resolved;
+}
+
+// Makes the missing folders of `folder`, each 0700 whatever the umask: a data folder
+// is the player's alone. Returns false when one cannot be made.
+bool makeFolders(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
+    for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
+        const QByteArray step = slash < 0 ? path : path.left(slash);
+        if (::mkdir(step.constData(), 0700) == 0) {
+            if (::chmod(step.constData(), 0700) != 0)
+                return false;
+        } else if (errno != EEXIST) {
+            return false;
+        }
+        if (slash < 0)
+            return QFileInfo(folder).isDir();
+    }
 }
 
 } // namespace
@@ -179,18 +413,27 @@ bool ReadRankFile(RankTable &table, std::optional<QByteArray> *bytesRead)
 {
     if (bytesRead)
         bytesRead->reset();
-    // Only a regular file counts, after links: a folder, a FIFO or a device under the
-    // name is no file. It is opened without waiting and checked again once open, so
-    // that a node put there in between cannot hold the reading up.
-    const QByteArray path = QFile::encodeName(RankFileName);
-    struct stat info {};
-    if (::stat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    // Only a regular file counts, after trusted links: a folder, a FIFO or a device
+    // under the name is no file, and so is a link that is not followed. It is opened
+    // without waiting and checked again once open, so that a node put there in
+    // between cannot hold the reading up. A folder that cannot be entered, or a file
+    // that cannot be opened, is a failed read: the next save would replace a table
+    // nobody has seen.
+    const ResolvedName name = lockedName() ? resolveTrusted(*lockedName()) : resolveTrusted(QFile::encodeName(RankFileName));
+    if (!name.untrustedLink.isEmpty() || RankFileName.isEmpty())
         return false;
-    if (InjectedRankFileFault.readStep == 0)
-        failReading(InjectedReason);
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (name.error != 0)
+        failReading(qt_error_string(name.error));
+    if (!name.exists || !S_ISREG(name.node.st_mode))
+        return false;
+    readStep(0);
+    const int fd = ::open(name.path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ELOOP)
+            return false; // gone, or a link put there, since it was looked at
         failReading(qt_error_string(errno));
+    }
+    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return false;
@@ -201,16 +444,14 @@ bool ReadRankFile(RankTable &table, std::optional<QByteArray> *bytesRead)
         failReading(file.errorString());
     }
 
-    // Reading stops after the twentieth line or at byte 26: the rest is never used. A
-    // file that needs more than RankFileSizeLimit bytes for that is no ranking file:
-    // no more than one byte over the limit is ever read.
+    // Reading stops after the twentieth line or at byte 26: the rest is never used.
+    // No more than one byte over the size limit is ever read.
     QByteArray bytes;
     qsizetype lines = 0;
     while (lines < ValueCount) {
         if (bytes.size() > RankFileSizeLimit)
             return false;
-        if (InjectedRankFileFault.readStep == 1)
-            failReading(InjectedReason);
+        readStep(1);
         const QByteArray chunk = file.read(std::min<qint64>(qint64(64) * 1024, RankFileSizeLimit + 1 - bytes.size()));
         if (file.error() != QFileDevice::NoError)
             failReading(file.errorString());
@@ -223,69 +464,266 @@ bool ReadRankFile(RankTable &table, std::optional<QByteArray> *bytesRead)
     }
     file.close();
 
-    table = rankValuesFromFileBytes(bytes);
+    // One rule for both ways: a table whose file, written back, would be over the
+    // limit is no ranking file, so whatever is read can be saved again.
+    const RankTable values = rankValuesFromFileBytes(bytes);
+    if (storedSize(values) > RankFileSizeLimit)
+        return false;
+    table = values;
     if (bytesRead)
         *bytesRead = bytes;
     return true;
 }
+
+namespace {
+
+// Opens a lock's file without following a link and without blocking on what is
+// there; only a regular file will do. -1 when none can be had.
+int openLockFile(const QByteArray &path, bool create)
+{
+    constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = create ? ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | Flags, 0644) : -1;
+    if (fd >= 0) {
+        ::fchmod(fd, 0644); // every copy may open it, whatever the umask; it holds nothing
+        return fd;
+    }
+    fd = ::open(path.constData(), O_RDWR | Flags);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+        fd = ::open(path.constData(), O_RDONLY | Flags); // flock needs no writing
+    struct stat info {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        fd = -1;
+    }
+    return fd;
+}
+
+// Whether `fd` is still the file under `path`: one removed or replaced after it was
+// opened must be opened again.
+bool stillNamed(int fd, const QByteArray &path)
+{
+    struct stat open {}, named {};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.constData(), &named) == 0 && open.st_dev == named.st_dev
+        && open.st_ino == named.st_ino;
+}
+
+} // namespace
 
 RankFileLock::RankFileLock()
 {
     requirePlace();
     // The lock lives in the file's folder, which a save makes first where it may.
     if (MakeRankFolder)
-        QDir().mkpath(QFileInfo(RankFileName).absolutePath());
-    lock_ = std::make_unique<QLockFile>(RankFileName + QStringLiteral(".lock"));
-    if (lock_->tryLock(RankFileLockWait))
-        return;
-    if (lock_->error() == QLockFile::LockFailedError)
-        failSaving(QStringLiteral("ほかの Tilvaro が保存しています"));
-    lock_.reset(); // no lock file can be made here: the save goes on without one
+        makeFolders(QFileInfo(RankFileName).absolutePath());
+    const ResolvedName target = savedName();
+    const QByteArray lockName = target.path + ".lock";
+    const auto deadline = std::chrono::steady_clock::now() + RankFileLockWait;
+    const auto heldTooLong = [&](int fd, const QByteArray &locked) {
+        ::close(fd);
+        failSaving(QStringLiteral("ほかの Tilvaro が保存しています ('%1' がロックされています)").arg(QFile::decodeName(locked)));
+    };
+    for (;;) {
+        // The lock file beside the real file; where none can be had, the real file.
+        QByteArray locked = lockName;
+        int fd = openLockFile(lockName, true);
+        if (fd < 0) {
+            locked = target.path;
+            fd = openLockFile(target.path, false);
+        }
+        if (fd < 0)
+            break; // nothing to lock here: the save goes on without
+        int result = 0;
+        while ((result = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && (errno == EWOULDBLOCK || errno == EINTR)) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                heldTooLong(fd, locked);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (result != 0) {
+            ::close(fd); // a file system without locks: the save goes on without
+            break;
+        }
+        if (stillNamed(fd, locked)) {
+            fd_ = fd;
+            if (locked == lockName)
+                removeOnRelease_ = lockName;
+            break;
+        }
+        // Removed or replaced by its holder meanwhile: the new one counts.
+        if (std::chrono::steady_clock::now() >= deadline)
+            heldTooLong(fd, locked);
+        ::close(fd);
+    }
+    lockedName() = target.path;
 }
 
-RankFileLock::~RankFileLock() = default;
+RankFileLock::~RankFileLock()
+{
+    lockedName().reset();
+    // Removed while still held, so a copy that waits on it sees it gone and takes a
+    // new one. Another user's file in a folder the player may not change stays.
+    if (!removeOnRelease_.isEmpty())
+        ::unlink(removeOnRelease_.constData());
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+namespace {
+
+constexpr char AclName[] = "system.posix_acl_access";
+
+// The ACL of a file, empty when it has none beyond its mode.
+QByteArray aclOf(const QByteArray &path)
+{
+    const ssize_t size = ::lgetxattr(path.constData(), AclName, nullptr, 0);
+    if (size <= 0)
+        return {};
+    QByteArray acl(size, Qt::Uninitialized);
+    const ssize_t got = ::lgetxattr(path.constData(), AclName, acl.data(), size_t(size));
+    return got == size ? acl : QByteArray();
+}
+
+mode_t currentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// Gives a new file the group, mode and ACL the table must keep. Returns false when
+// they cannot be given (a group the player is not in, a file system without ACLs).
+bool giveKeptAttributes(int fd, const QByteArray &target, const struct stat *old)
+{
+    if (!old) {
+        // A new table: as the umask says, but writable by the group in a folder that
+        // its group shares (setgid and group-writable), and never by others.
+        const QByteArray folder = target.left(target.lastIndexOf('/'));
+        struct stat info {};
+        mode_t mode = 0666 & ~currentUmask();
+        if (::stat(folder.isEmpty() ? "/" : folder.constData(), &info) == 0 && (info.st_mode & S_ISGID)
+            && (info.st_mode & S_IWGRP))
+            mode |= S_IRGRP | S_IWGRP;
+        return ::fchmod(fd, mode & ~mode_t(S_IWOTH)) == 0;
+    }
+    struct stat made {};
+    if (::fstat(fd, &made) != 0)
+        return false;
+    const bool root = ::geteuid() == 0;
+    if ((made.st_gid != old->st_gid || (root && made.st_uid != old->st_uid))
+        && ::fchown(fd, root ? old->st_uid : uid_t(-1), old->st_gid) != 0)
+        return false;
+    if (::fchmod(fd, old->st_mode & 0775) != 0)
+        return false;
+    const QByteArray acl = aclOf(target);
+    return acl.isEmpty() || ::fsetxattr(fd, AclName, acl.constData(), size_t(acl.size()), 0) == 0;
+}
+
+// Writes every line to `fd`. Throws with the system's reason.
+void writeLines(int fd, const std::array<QByteArray, ValueCount> &lines)
+{
+    for (int n = 0; n < ValueCount; ++n) {
+        saveStep(n + 1);
+        // A short write (a full disk, a size limit) is tried again: the second one says why.
+        for (qsizetype done = 0; done < lines[n].size();) {
+            const ssize_t written = ::write(fd, lines[n].constData() + done, size_t(lines[n].size() - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                failSaving(qt_error_string(written < 0 ? errno : ENOSPC));
+            done += written;
+        }
+    }
+}
+
+// A file descriptor closed when it goes out of scope.
+struct OpenFile
+{
+    int fd = -1;
+    ~OpenFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Writes the existing file in place: it keeps its node, and with it its owner, group,
+// mode and ACL, but a failure half-way leaves it damaged. Opened without following a
+// link or waiting on a FIFO, and checked to be a regular file before it is changed.
+void writeInPlace(const QByteArray &target, const std::array<QByteArray, ValueCount> &lines)
+{
+    OpenFile file{::open(target.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0)
+        failSaving(qt_error_string(errno));
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0)
+        failSaving(qt_error_string(errno));
+    if (!S_ISREG(info.st_mode))
+        failSaving(QStringLiteral("通常のファイルではありません (%1)").arg(nodeKind(info.st_mode)));
+    // Written over the old bytes, then cut to size: a full disk shows before the old
+    // table is gone.
+    qsizetype size = 0;
+    for (const QByteArray &line : lines)
+        size += line.size();
+    writeLines(file.fd, lines);
+    saveStep(ValueCount + 1);
+    if (::ftruncate(file.fd, off_t(size)) != 0 || ::fsync(file.fd) != 0)
+        failSaving(qt_error_string(errno));
+}
+
+} // namespace
 
 void WriteRankFile(const RankTable &table)
 {
     requirePlace();
     const std::array<QByteArray, ValueCount> lines = storedLines(table);
 
-    // The new file replaces the old one only when complete; until then, and after any
-    // failure, the old file stays as it was. Unbuffered, a full disk shows at its step.
     const QString folder = QFileInfo(RankFileName).absolutePath();
-    if (MakeRankFolder && !QDir().mkpath(folder))
+    if (MakeRankFolder && !makeFolders(folder))
         failSaving(QStringLiteral("'%1' を作れません").arg(QDir::toNativeSeparators(folder)));
 
-    // Only a regular file is replaced or written, after links (a link stays a link and
-    // its target is written): a folder, a FIFO or a device under the name stays as it is.
-    struct stat info {};
-    if (::stat(QFile::encodeName(RankFileName).constData(), &info) == 0 && !S_ISREG(info.st_mode))
-        failSaving(QStringLiteral("通常のファイルではありません (%1)").arg(nodeKind(info.st_mode)));
+    // Only a regular file is replaced or written, after trusted links (a link stays a
+    // link and its target is written): a folder, a FIFO or a device stays as it is.
+    const ResolvedName target = savedName();
+    if (target.exists && !S_ISREG(target.node.st_mode))
+        failSaving(QStringLiteral("通常のファイルではありません (%1)").arg(nodeKind(target.node.st_mode)));
+    if (target.exists && ::faccessat(AT_FDCWD, target.path.constData(), W_OK, AT_EACCESS) != 0)
+        failSaving(QStringLiteral("Existing file %1 is not writable").arg(RankFileName));
+    saveStep(0);
 
-    QSaveFile file(RankFileName);
-    // A table shared by a group may lie in a folder where the player can write the
-    // file but make no new one beside it: there the existing file is written in
-    // place, which is not atomic (a failure half-way leaves it cut short).
-    // Everywhere else the save stays atomic. A read-only file is refused either way.
-    file.setDirectWriteFallback(true);
-    if (InjectedRankFileFault.saveStep == 0)
-        failSaving(InjectedReason);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        failSaving(file.errorString());
-    for (int n = 0; n < ValueCount; ++n) {
-        if (InjectedRankFileFault.saveStep == n + 1)
-            failSaving(InjectedReason);
-        errno = 0;
-        if (file.write(lines[n]) != lines[n].size()) {
-            // A short write (a full disk, a size limit) leaves no error in the file
-            // object; the system's reason is in errno.
-            failSaving(errno != 0 ? qt_error_string(errno) : file.errorString());
-        }
+    // The new file replaces the old one only when complete; until then, and after any
+    // failure, the old file stays as it was. A table shared by a group may lie in a
+    // folder where the player can write the file but make no new one beside it, or
+    // have a group, mode or ACL that a new file of the player's cannot take: there
+    // the existing file is written in place, which is not atomic.
+    QByteArray temporary = target.path + ".XXXXXX";
+    OpenFile file{::mkostemp(temporary.data(), O_CLOEXEC)};
+    if (file.fd < 0) {
+        if (target.exists && (errno == EACCES || errno == EPERM))
+            return writeInPlace(target.path, lines);
+        failSaving(qt_error_string(errno));
     }
-    // An injected failure of the last step goes through the same check as a real one.
-    const bool injected = InjectedRankFileFault.saveStep == ValueCount + 1;
-    if (injected)
-        file.cancelWriting();
-    if (!file.commit())
-        failSaving(injected ? InjectedReason : file.errorString());
+    bool placed = false;
+    const auto removeTemporary = qScopeGuard([&] {
+        if (!placed)
+            ::unlink(temporary.constData());
+    });
+    if (!giveKeptAttributes(file.fd, target.path, target.exists ? &target.node : nullptr)) {
+        if (target.exists)
+            return writeInPlace(target.path, lines);
+        failSaving(qt_error_string(errno));
+    }
+    writeLines(file.fd, lines);
+    if (::fsync(file.fd) != 0)
+        failSaving(qt_error_string(errno));
+    saveStep(ValueCount + 1);
+    if (::rename(temporary.constData(), target.path.constData()) != 0)
+        failSaving(qt_error_string(errno));
+    placed = true;
+
+    // The rename itself reaches the disk only with its folder: until then a power cut
+    // could bring the old table back after OK has closed the dialog.
+    const QByteArray targetFolder = target.path.left(std::max<qsizetype>(1, target.path.lastIndexOf('/')));
+    OpenFile folderFile{::open(targetFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    saveStep(ValueCount + 2);
+    if (folderFile.fd < 0 || ::fsync(folderFile.fd) != 0)
+        failSaving(qt_error_string(errno));
 }

@@ -11,10 +11,8 @@
 #include <QString>
 
 #include <chrono>
-#include <memory>
+#include <functional>
 #include <optional>
-
-class QLockFile;
 
 // The file's full path, set once when the main window is created.
 extern QString RankFileName;
@@ -30,36 +28,69 @@ struct RankFilePlace
 {
     QString path;
     bool makeFolder = false;
+    QString missing; // why there is no place, when `path` is empty
     bool operator==(const RankFilePlace &) const = default;
 };
-// Without a `dataHome` such a copy has no place for the file: the path is empty, no
-// file is read and a save fails.
-RankFilePlace rankFilePlaceFor(const QString &executableFolder, const QString &dataHome);
 
-// The per-user data folder: $XDG_DATA_HOME when that is an absolute path (a relative
-// one is ignored), else $HOME/.local/share when HOME is one; empty when neither is.
-QString userDataFolder(const QString &xdgDataHome, const QString &home);
+// The per-user data folder, or why there is none.
+struct DataFolder
+{
+    QString path;
+    QString missing;
+};
 
-// A real ranking file is a few hundred bytes. A file that needs more than this for
-// its twenty lines is no ranking file, and no table that large is written.
+// Without a `dataHome` such a copy has no place for the file, and neither has a copy
+// whose own folder is unknown: the path is empty, no file is read and a save fails.
+RankFilePlace rankFilePlaceFor(const QString &executableFolder, const DataFolder &dataHome);
+
+// The per-user data folder, from the environment's bytes: $XDG_DATA_HOME when that
+// is an absolute path (one that begins with "/"; a relative one is ignored), else
+// $HOME/.local/share when HOME is one; none when neither is. A path is used byte for
+// byte: one that is not UTF-8, which the program cannot name, is refused.
+DataFolder userDataFolder(const QByteArray &xdgDataHome, const QByteArray &home);
+
+// Why a save has no place for the file while RankFileName is empty.
+extern QString RankFileMissing;
+
+// A real ranking file is a few hundred bytes. No table is written whose file would
+// be larger than this, and a file whose table could not be written back so is no
+// ranking file: whatever is read can be saved again.
 constexpr qsizetype RankFileSizeLimit = qsizetype(1024) * 1024;
 
 // Fills the table from the file at RankFileName and returns true; returns false and
-// leaves the table as it was when no file (a folder does not count) is there.
-// Throws AppError when the file cannot be read; the table is then unchanged.
+// leaves the table as it was when no file (a folder does not count) is there, or
+// the name is a link that is not followed (see RankFileLock). Throws AppError when
+// the file or its folder cannot be read; the table is then unchanged.
 // `bytesRead`, when given, gets the bytes that were read, or nothing for no file.
 bool ReadRankFile(RankTable &table, std::optional<QByteArray> *bytesRead = nullptr);
 
 // Replaces the file at RankFileName with the table; an empty name is stored as
 // "Nothing". Throws AppError when a value cannot be stored (before the file is
-// touched) or a file step fails; the previous file is then left as it was.
+// touched) or a file step fails; the previous file is then left as it was. The new
+// file takes the old one's group, mode and ACL and replaces it whole, synced with
+// its folder; where they cannot be kept, or no new file can be made beside it, the
+// old file is written in place. A new file is never writable by others, and in a
+// folder with the setgid bit that its group may write it is writable by the group.
+// Folders that the save makes are the player's alone (0700).
 void WriteRankFile(const RankTable &table);
 
 // The ranking file's lock, for one read-place-write at OK: held from its making to
 // its end, so that two copies of the game saving at once each place their entry in
-// the table the other wrote. Its file beside the ranking file goes with it. Where
-// none can be made (a folder the player cannot write) nothing is held; a lock that
-// another copy keeps longer than RankFileLockWait fails the save.
+// the table the other wrote.
+//
+// Its making resolves RankFileName once: links are followed only where the player
+// may trust them, when the link is the player's own or belongs to the owner of the
+// folder that holds it; any other link fails the save, and reading treats it as no
+// file. While the lock is held, reading and writing go to the file it resolved.
+//
+// The lock is the system's advisory lock (flock) on the file "<real file>.lock"
+// beside the file really written, so two copies reaching one table by a link and by
+// its own path exclude each other. It dies with its holder and its file is removed
+// on release: nothing goes stale. The lock file is opened without following a link
+// and without blocking, must be a regular file, and is never read. Where none can be
+// made or opened (a folder the player cannot write, a FIFO or another user's file in
+// its place) the real file itself is locked when there is one, else nothing is held.
+// A lock that another process keeps longer than RankFileLockWait fails the save.
 class RankFileLock
 {
 public:
@@ -69,7 +100,8 @@ public:
     RankFileLock &operator=(const RankFileLock &) = delete;
 
 private:
-    std::unique_ptr<QLockFile> lock_;
+    int fd_ = -1;
+    QByteArray removeOnRelease_;
 };
 
 // How long a save waits for another copy's lock; tests shorten it.
@@ -84,16 +116,24 @@ RankTable rankValuesFromFileBytes(const QByteArray &bytes);
 // end-of-file byte, or a file longer than RankFileSizeLimit.
 QByteArray rankFileBytesFromValues(const RankTable &table);
 
+// Whether rankFileBytesFromValues takes the table.
+bool rankTableStorable(const RankTable &table);
+
 // A byte that is not CP932 text stands in the table as this character plus the byte.
 constexpr char16_t RankFileByteEscape = Cp932ByteEscape;
 
 // For tests, which run as root and cannot provoke a failing file step: the step
 // named here fails with the reason "injected fault". Saving: 0 opening, 1 to 20
-// writing value n, 21 putting the new file in place. Reading: 0 opening, 1 reading.
+// writing value n, 21 putting the new file in place, 22 syncing its folder. Reading:
+// 0 opening, 1 reading.
 // -1 means no fault.
+// `atStep`, when set, runs at each of those steps first, saving or reading, so that
+// a test can change the files in between, as another program could.
 struct RankFileFault
 {
     int saveStep = -1;
     int readStep = -1;
+    std::function<void(int step)> atSaveStep;
+    std::function<void(int step)> atReadStep;
 };
 inline RankFileFault InjectedRankFileFault;

@@ -10,14 +10,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <unistd.h>
 
@@ -25,6 +29,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -74,8 +80,9 @@ constexpr uid_t Nobody = 65534;
 
 // Runs `step` in a child process that has dropped to the unprivileged user nobody,
 // so that the kernel's permission checks apply: the tests run as root, who passes
-// them all. Returns the message of the AppError it threw, empty when none.
-QString asNobody(const std::function<void()> &step)
+// them all. `groups` are nobody's supplementary groups. Returns the message of the
+// AppError it threw, empty when none.
+QString asNobody(const std::function<void()> &step, const std::vector<gid_t> &groups = {})
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
@@ -83,7 +90,7 @@ QString asNobody(const std::function<void()> &step)
     const pid_t child = fork();
     if (child == 0) {
         QByteArray message;
-        if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0) {
+        if (setgroups(groups.size(), groups.data()) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0) {
             message = "<cannot become nobody>";
         } else {
             try {
@@ -109,6 +116,61 @@ QString asNobody(const std::function<void()> &step)
 }
 
 const QByteArray OldFile = fileOf({"Old", "0:01:00:0", "", "", "Hanako", "0:02:00:0"});
+
+// What is under a name, not following a link.
+struct stat nodeAt(const QString &path)
+{
+    struct stat info {};
+    if (lstat(QFile::encodeName(path).constData(), &info) != 0)
+        info.st_mode = 0;
+    return info;
+}
+
+// Whether another process holds the system's lock on the file at `path`.
+bool lockedByAnother(const QString &path)
+{
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return held;
+}
+
+// An ACL as the system stores it: its owner may read and write, user 1 may read,
+// the group may read and write, others nothing (mode 0660).
+QByteArray aclFor0660()
+{
+    QByteArray acl;
+    const auto add32 = [&](quint32 value) { acl.append(reinterpret_cast<const char *>(&value), 4); };
+    const auto entry = [&](quint16 tag, quint16 perm, quint32 id) {
+        acl.append(reinterpret_cast<const char *>(&tag), 2);
+        acl.append(reinterpret_cast<const char *>(&perm), 2);
+        add32(id);
+    };
+    add32(2);
+    entry(0x01, 6, quint32(-1)); // owner
+    entry(0x02, 4, 1);          // user 1
+    entry(0x04, 6, quint32(-1)); // group
+    entry(0x10, 6, quint32(-1)); // mask
+    entry(0x20, 0, quint32(-1)); // others
+    return acl;
+}
+
+QByteArray aclOf(const QString &path)
+{
+    QByteArray acl(256, '\0');
+    const ssize_t size = getxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", acl.data(), 256);
+    return size < 0 ? QByteArray() : acl.left(size);
+}
+
+// A table whose file is `size` bytes: the defaults with a long first name.
+RankTable tableOfSize(qsizetype size)
+{
+    RankTable table = defaultRankTable();
+    table[0] = QString::fromLatin1(longPlain(size - 193)); // the defaults take 200 bytes, "Nothing" 7
+    return table;
+}
 
 } // namespace
 
@@ -393,7 +455,8 @@ private slots:
         const QByteArray table = rankFileBytesFromValues(defaults());
         QTest::newRow("100 MB without a line break") << QByteArray() << qint64(100) * 1024 * 1024 << false;
         QTest::newRow("one byte over the limit in its first value") << QByteArray() << RankFileSizeLimit + 1 << false;
-        QTest::newRow("the limit in its first value") << QByteArray() << qint64(RankFileSizeLimit) << true;
+        // Its table would take more than the limit written back.
+        QTest::newRow("the limit in its first value") << QByteArray() << qint64(RankFileSizeLimit) << false;
         QTest::newRow("twenty lines, then 100 MB") << table << qint64(100) * 1024 * 1024 << true;
         QByteArray longLines; // the twenty lines end in many reads of the file
         for (int n = 0; n < 20; ++n)
@@ -631,7 +694,7 @@ private slots:
         const QString data = dir->filePath(QStringLiteral("home/.local/share"));
         const RankFilePlace expected = inDataFolder ? RankFilePlace{data + QStringLiteral("/tilvaro/tilrnk"), true}
                                                     : RankFilePlace{folder + QStringLiteral("/tilrnk"), false};
-        QCOMPARE(rankFilePlaceFor(folder, data), expected);
+        QCOMPARE(rankFilePlaceFor(folder, {data, {}}), expected);
     }
 
     // The tests run from their build tree, as the copy that ./play starts does: the
@@ -645,6 +708,9 @@ private slots:
         QTest::newRow("XDG_DATA_HOME") << "/data" << "/home" << "data/tilvaro/tilrnk";
         QTest::newRow("no XDG_DATA_HOME") << "" << "/home" << "home/.local/share/tilvaro/tilrnk";
         QTest::newRow("a relative XDG_DATA_HOME") << "data" << "/home" << "home/.local/share/tilvaro/tilrnk";
+        QTest::newRow("an XDG_DATA_HOME that begins with ':'") << ":data" << "/home"
+                                                                << "home/.local/share/tilvaro/tilrnk";
+        QTest::newRow("a HOME that begins with ':'") << ":data" << ":home" << "";
         QTest::newRow("a relative HOME") << "data" << "home" << "";
         QTest::newRow("no HOME") << "" << "" << "";
     }
@@ -685,17 +751,443 @@ private slots:
         QCOMPARE(filesInDir(), QStringList{file.section(QLatin1Char('/'), 0, 0)});
     }
 
-    // In the per-user data folder the file's folder is made on the first save.
+    // In the per-user data folder the file's folder is made on the first save, which
+    // holds the lock from the start. Whatever the umask, the folders it makes are the
+    // player's alone, and the file is writable by no other.
     void theDataFolderIsMadeOnTheFirstSave()
     {
-        const QString data = dir->filePath(QStringLiteral("home/.local/share"));
-        RankFileName = data + QStringLiteral("/tilvaro/tilrnk");
+        const QString home = dir->filePath(QStringLiteral("home"));
+        RankFileName = home + QStringLiteral("/.local/share/tilvaro/tilrnk");
         MakeRankFolder = true;
         RankTable table = defaults();
         QVERIFY(!ReadRankFile(table)); // reading makes nothing
-        QVERIFY(!QFileInfo::exists(data));
-        WriteRankFile(table);
+        QVERIFY(!QFileInfo::exists(home));
+        const mode_t oldMask = umask(0);
+        const auto maskBack = qScopeGuard([&] { umask(oldMask); });
+        {
+            const RankFileLock lock;
+            QVERIFY(lockedByAnother(RankFileName + QStringLiteral(".lock")));
+            WriteRankFile(table);
+        }
         QCOMPARE(contents(RankFileName), rankFileBytesFromValues(table));
+        for (const char *folder : {"", "/.local", "/.local/share", "/.local/share/tilvaro"})
+            QCOMPARE(nodeAt(home + QLatin1String(folder)).st_mode & 07777, mode_t(0700));
+        QCOMPARE(nodeAt(RankFileName).st_mode & 07777, mode_t(0664));
+        QCOMPARE(filesIn(QFileInfo(RankFileName).path()), QStringList{"tilrnk"}); // the lock is gone
+    }
+
+    // The data folder from the environment's bytes: only "/" begins an absolute path,
+    // and a path that is not UTF-8, which no name of the program can hold, is refused.
+    void theDataFolderComesFromTheEnvironment_data()
+    {
+        QTest::addColumn<QByteArray>("xdgDataHome");
+        QTest::addColumn<QByteArray>("home");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("XDG_DATA_HOME") << QByteArray("/x") << QByteArray("/h") << "/x" << "";
+        QTest::newRow("HOME") << QByteArray() << QByteArray("/h") << "/h/.local/share" << "";
+        QTest::newRow("a UTF-8 name") << QByteArray("/データ") << QByteArray("/h") << "/データ" << "";
+        QTest::newRow("':' is no root") << QByteArray(":x") << QByteArray(":h") << ""
+                                        << "XDG_DATA_HOME も HOME も絶対パスではありません";
+        QTest::newRow("HOME not UTF-8") << QByteArray() << QByteArray("/h\xff") << ""
+                                        << "HOME '/h\uFFFD' は UTF-8 のパスではありません";
+        QTest::newRow("XDG_DATA_HOME not UTF-8") << QByteArray("/x\xff") << QByteArray("/h") << ""
+                                                 << "XDG_DATA_HOME '/x\uFFFD' は UTF-8 のパスではありません";
+    }
+
+    void theDataFolderComesFromTheEnvironment()
+    {
+        QFETCH(QByteArray, xdgDataHome);
+        QFETCH(QByteArray, home);
+        QFETCH(QString, folder);
+        QFETCH(QString, missing);
+        const DataFolder found = userDataFolder(xdgDataHome, home);
+        QCOMPARE(found.path, folder);
+        QCOMPARE(found.missing, missing);
+        if (missing.isEmpty())
+            return;
+        // A build-tree copy then has no place, and a save says why.
+        const RankFilePlace place = rankFilePlaceFor(QCoreApplication::applicationDirPath(), found);
+        QCOMPARE(place.path, QString());
+        RankFileName = place.path;
+        RankFileMissing = place.missing;
+        const auto back = qScopeGuard([] { RankFileMissing.clear(); });
+        QCOMPARE(errorOf([] { WriteRankFile(defaults()); }), QStringLiteral("Top 10 を保存する場所がありません: ") + missing);
+    }
+
+    // A copy that cannot tell its own folder (no /proc, a name that is not UTF-8)
+    // has no place for the file: never the root folder or the current one.
+    void anUnknownExecutableFolderIsNoPlace()
+    {
+        const RankFilePlace place = rankFilePlaceFor(QString(), {dir->path(), {}});
+        QCOMPARE(place, (RankFilePlace{{}, false, QStringLiteral("実行ファイルのフォルダがわかりません")}));
+    }
+
+    // One size rule for reading and writing: a table whose file is exactly the limit
+    // is written and read back; one byte more is refused by both, whatever line ends
+    // the file has, so OK never finds a stored table it cannot write.
+    void theSizeLimitIsOneRule()
+    {
+        const RankTable atLimit = tableOfSize(RankFileSizeLimit);
+        WriteRankFile(atLimit);
+        QCOMPARE(QFileInfo(RankFileName).size(), RankFileSizeLimit);
+        RankTable read = defaults();
+        QVERIFY(ReadRankFile(read));
+        QCOMPARE(read, atLimit);
+
+        const RankTable over = tableOfSize(RankFileSizeLimit + 1);
+        QVERIFY(!rankTableStorable(over));
+        QByteArray overFile; // as it would be written
+        QByteArray crOnly;   // the same values ended by CR alone: 20 bytes shorter
+        for (const QString &value : over) {
+            const QByteArray line = scrambled(value == QString() ? QByteArray("Nothing") : value.toLatin1());
+            overFile += line + "\r\n";
+            crOnly += line + "\r";
+        }
+        for (const QByteArray &file : {overFile, overFile.chopped(1), crOnly}) {
+            put(RankFileName, file);
+            read = defaults();
+            QVERIFY2(!ReadRankFile(read), qPrintable(QString::number(file.size())));
+            QCOMPARE(read, defaults());
+        }
+    }
+
+    // Links are followed only where the player may trust them: the player's own, or
+    // the owner's of the folder that holds them. Another user's link is no file to
+    // read, and a save fails naming it, creating and changing nothing through it.
+    void anotherUsersLinkIsNotFollowed_data()
+    {
+        QTest::addColumn<bool>("targetExists");
+        QTest::addColumn<QString>("linkAt");       // where the untrusted link is, in the shared folder
+        QTest::addColumn<bool>("folderIsTheirs");  // the shared folder belongs to the link's owner
+        QTest::newRow("to a file not there yet") << false << "tilrnk" << false;
+        QTest::newRow("to the player's own table") << true << "tilrnk" << false;
+        QTest::newRow("a folder on the way") << true << "sub" << false;
+        QTest::newRow("in the link owner's folder: followed") << true << "tilrnk" << true;
+    }
+
+    void anotherUsersLinkIsNotFollowed()
+    {
+        QFETCH(bool, targetExists);
+        QFETCH(QString, linkAt);
+        QFETCH(bool, folderIsTheirs);
+        if (geteuid() != 0)
+            QSKIP("a link of another user can only be made as root");
+        const QString shared = dir->filePath(QStringLiteral("shared"));
+        const QString mine = dir->filePath(QStringLiteral("mine"));
+        QVERIFY(QDir().mkdir(shared) && QDir().mkdir(mine));
+        QCOMPARE(chmod(QFile::encodeName(shared).constData(), 0777), 0);
+        if (folderIsTheirs)
+            QCOMPARE(chown(QFile::encodeName(shared).constData(), Nobody, Nobody), 0);
+        const QString target = mine + QStringLiteral("/tilrnk");
+        if (targetExists)
+            put(target, OldFile);
+        const QString link = shared + QLatin1Char('/') + linkAt;
+        QVERIFY(QFile::link(linkAt == QLatin1String("sub") ? mine : target, link));
+        QCOMPARE(lchown(QFile::encodeName(link).constData(), Nobody, Nobody), 0);
+        RankFileName = shared + (linkAt == QLatin1String("sub") ? QStringLiteral("/sub/tilrnk") : QStringLiteral("/tilrnk"));
+
+        RankTable table = defaults();
+        const QString message = errorOf([] {
+            const RankFileLock lock;
+            WriteRankFile(defaults());
+        });
+        if (folderIsTheirs) {
+            QVERIFY(ReadRankFile(table));
+            QCOMPARE(message, QString());
+            QCOMPARE(contents(target), rankFileBytesFromValues(defaults()));
+            return;
+        }
+        QVERIFY(!ReadRankFile(table));
+        QCOMPARE(table, defaults());
+        QCOMPARE(message, QStringLiteral("'%1' を保存できません: リンク '%2' の持ち主 (nobody) はあなたでもフォルダの持ち主でもないので、たどりません")
+                              .arg(RankFileName, link));
+        QCOMPARE(contents(target), targetExists ? OldFile : QByteArray("<unreadable>"));
+        QCOMPARE(filesIn(mine), targetExists ? QStringList{"tilrnk"} : QStringList());
+        QCOMPARE(filesIn(shared), QStringList{linkAt});
+        QVERIFY(QFileInfo(link).isSymLink());
+    }
+
+    // The lock is the system's, taken on the file really written: two copies that
+    // reach one table by a link and by its own path exclude each other, and a lock
+    // held longer than the wait fails the save, naming the lock's file.
+    void theLockIsOnTheRealFile()
+    {
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("records")));
+        const QString real = dir->filePath(QStringLiteral("records/tilrnk"));
+        put(real, OldFile);
+        QVERIFY(QFile::link(real, RankFileName));
+        RankFileLockWait = std::chrono::milliseconds(50);
+        const auto waitBack = qScopeGuard([] { RankFileLockWait = std::chrono::milliseconds(10000); });
+        {
+            const RankFileLock byLink;
+            QVERIFY(lockedByAnother(real + QStringLiteral(".lock")));
+            const QString linkName = RankFileName;
+            RankFileName = real;
+            QCOMPARE(errorOf([] { const RankFileLock byPath; }),
+                     QStringLiteral("'%1' を保存できません: ほかの Tilvaro が保存しています ('%2' がロックされています)")
+                         .arg(real, real + QStringLiteral(".lock")));
+            RankFileName = linkName;
+        }
+        QCOMPARE(filesIn(dir->filePath(QStringLiteral("records"))), QStringList{"tilrnk"});
+    }
+
+    // Another copy that lets the lock go within the wait is waited for.
+    void aLockLetGoWithinTheWaitIsWaitedFor()
+    {
+        const int other = open(QFile::encodeName(RankFileName + QStringLiteral(".lock")).constData(),
+                               O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        QVERIFY(other >= 0);
+        QCOMPARE(flock(other, LOCK_EX), 0);
+        std::thread letGo([other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            close(other);
+        });
+        const QString message = errorOf([] {
+            const RankFileLock lock;
+            WriteRankFile(defaults());
+        });
+        letGo.join();
+        QCOMPARE(message, QString());
+        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(defaults()));
+        QCOMPARE(filesInDir(), QStringList{"tilrnk"});
+    }
+
+    // Whatever stands under the lock's name, the save neither hangs nor waits on it
+    // for good, and leaves it as it is: it is opened without following a link or
+    // waiting, never read, and a lock that cannot be had there is taken on the table.
+    void aPlantedLockNeverHangsOrBlocks_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to /dev/zero") << "zero";
+        QTest::newRow("link to another file") << "link";
+        QTest::newRow("1.5 GB file") << "huge";
+        QTest::newRow("another user's read-only lock") << "theirs";
+    }
+
+    void aPlantedLockNeverHangsOrBlocks()
+    {
+        QFETCH(QString, planted);
+        const QString lockName = RankFileName + QStringLiteral(".lock");
+        const QByteArray lockPath = QFile::encodeName(lockName);
+        const QString victim = dir->filePath(QStringLiteral("victim"));
+        put(RankFileName, OldFile);
+        if (planted == QLatin1String("fifo"))
+            QCOMPARE(mkfifo(lockPath.constData(), 0666), 0);
+        else if (planted == QLatin1String("zero"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), lockName));
+        else if (planted == QLatin1String("link"))
+            QVERIFY(QFile::link(victim, lockName));
+        else
+            put(lockName, QByteArray(10, 'x'));
+        if (planted == QLatin1String("link"))
+            put(victim, "the player's own file");
+        if (planted == QLatin1String("huge"))
+            QVERIFY(QFile::resize(lockName, qint64(1536) * 1024 * 1024));
+        const struct stat before = nodeAt(lockName);
+
+        const auto save = [] {
+            const RankFileLock lock;
+            WriteRankFile(defaults());
+        };
+        QString message;
+        if (planted == QLatin1String("theirs")) {
+            if (geteuid() != 0)
+                QSKIP("another user's file can only be made as root");
+            // In the player's folder, root's file that the player may read but not write.
+            QCOMPARE(chmod(lockPath.constData(), 0644), 0);
+            QCOMPARE(chown(QFile::encodeName(dir->path()).constData(), Nobody, Nobody), 0);
+            QCOMPARE(chown(QFile::encodeName(RankFileName).constData(), Nobody, Nobody), 0);
+            message = asNobody(save);
+        } else {
+            message = errorOf(save);
+        }
+        QCOMPARE(message, QString());
+        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(defaults()));
+        // A regular file there served as the lock, and went with it.
+        if (planted == QLatin1String("theirs") || planted == QLatin1String("huge"))
+            return;
+        const struct stat after = nodeAt(lockName);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_size, before.st_size);
+        QCOMPARE(contents(victim), planted == QLatin1String("link") ? QByteArray("the player's own file")
+                                                                    : QByteArray("<unreadable>"));
+    }
+
+    // A table a group shares stays shared: a save keeps its group, mode and ACL, by
+    // a new file that takes them or, where the player cannot give them, in place.
+    void aSaveKeepsTheTablesGroupModeAndAcl_data()
+    {
+        QTest::addColumn<bool>("asMember");    // saved by nobody, a member of the group, not by root
+        QTest::addColumn<bool>("groupKeepable"); // the saver may give the file its group
+        QTest::newRow("by root: replaced, owner kept") << false << true;
+        QTest::newRow("by a member of its group: replaced") << true << true;
+        QTest::newRow("by one who cannot give its group: in place") << true << false;
+    }
+
+    void aSaveKeepsTheTablesGroupModeAndAcl()
+    {
+        QFETCH(bool, asMember);
+        QFETCH(bool, groupKeepable);
+        if (geteuid() != 0)
+            QSKIP("files of other users and groups can only be made as root");
+        constexpr gid_t Users = 100;
+        const QByteArray folder = QFile::encodeName(dir->path());
+        const QByteArray path = QFile::encodeName(RankFileName);
+        put(RankFileName, OldFile);
+        QCOMPARE(chown(folder.constData(), asMember ? Nobody : 0, Users), 0);
+        QCOMPARE(chmod(folder.constData(), 0775), 0);
+        // One who may not give the group writes the file as its owner.
+        QCOMPARE(chown(path.constData(), groupKeepable ? 0 : Nobody, Users), 0);
+        const QByteArray acl = aclFor0660();
+        if (setxattr(path.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0) != 0)
+            QSKIP("this file system keeps no ACL");
+        const struct stat before = nodeAt(RankFileName);
+        QCOMPARE(before.st_mode & 07777, mode_t(0660));
+
+        const auto save = [] { WriteRankFile(defaults()); };
+        const QString message = asMember ? asNobody(save, groupKeepable ? std::vector<gid_t>{Users} : std::vector<gid_t>{})
+                                         : errorOf(save);
+        QCOMPARE(message, QString());
+        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(defaults()));
+        const struct stat after = nodeAt(RankFileName);
+        QCOMPARE(after.st_gid, gid_t(Users));
+        QCOMPARE(after.st_mode & 07777, mode_t(0660));
+        QCOMPARE(aclOf(RankFileName), acl);
+        QCOMPARE(after.st_ino == before.st_ino, !groupKeepable);
+        QCOMPARE(after.st_uid, asMember ? Nobody : uid_t(0));
+        QCOMPARE(filesInDir(), QStringList{"tilrnk"});
+    }
+
+    // The first save in a folder that a group shares (setgid, group-writable) makes
+    // a table that the group may write; never one that others may.
+    void aNewTableInAGroupFolderIsTheGroups()
+    {
+        const QByteArray folder = QFile::encodeName(dir->path());
+        QCOMPARE(chmod(folder.constData(), 02775), 0);
+        const mode_t oldMask = umask(022);
+        const auto maskBack = qScopeGuard([&] { umask(oldMask); });
+        WriteRankFile(defaults());
+        QCOMPARE(nodeAt(RankFileName).st_mode & 07777, mode_t(0664));
+        QCOMPARE(nodeAt(RankFileName).st_gid, nodeAt(dir->path()).st_gid);
+    }
+
+    // No new file can be made beside a writable table: in a folder the system refuses
+    // it with EPERM (immutable) the table is written in place, as with EACCES.
+    void anImmutableFolderIsWrittenInPlace()
+    {
+        put(RankFileName, OldFile);
+        const QByteArray folder = QFile::encodeName(dir->path());
+        if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), dir->path()}) != 0)
+            QSKIP("chattr +i is not available here (not root, or a file system without it)");
+        const auto mutableAgain = qScopeGuard([&] { QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), dir->path()}); });
+        const ino_t before = nodeAt(RankFileName).st_ino;
+        QCOMPARE(errorOf([] { WriteRankFile(defaults()); }), QString());
+        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(defaults()));
+        QCOMPARE(nodeAt(RankFileName).st_ino, before);
+        QCOMPARE(filesInDir(), QStringList{"tilrnk"});
+
+        // A FIFO put there between the look and the opening holds nothing up: it is
+        // opened without waiting, found no file, and left as it is.
+        const QString fifo = QFileInfo(dir->path()).path() + QStringLiteral("/tilvaro-test-fifo");
+        InjectedRankFileFault.atSaveStep = [&](int step) {
+            if (step != 0)
+                return;
+            QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), dir->path()});
+            QCOMPARE(rename(QFile::encodeName(fifo).constData(), QFile::encodeName(RankFileName).constData()), 0);
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), dir->path()});
+        };
+        const QString message = errorOf([] { WriteRankFile(defaults()); });
+        QVERIFY2(message.startsWith(QStringLiteral("'%1' を保存できません: ").arg(RankFileName)), qPrintable(message));
+        QVERIFY(S_ISFIFO(nodeAt(RankFileName).st_mode));
+    }
+
+    // A ranking file the player cannot read, or a folder on its way that the player
+    // cannot enter, is a failed read, never "no file" (the next save would replace
+    // a table nobody has seen). Run as nobody: root reads everything.
+    void anUnreadableFileIsAFailedRead_data()
+    {
+        QTest::addColumn<bool>("folderClosed"); // else the file is
+        QTest::newRow("file not readable") << false;
+        QTest::newRow("folder not enterable") << true;
+    }
+
+    void anUnreadableFileIsAFailedRead()
+    {
+        QFETCH(bool, folderClosed);
+        const QString folder = dir->filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkdir(folder));
+        RankFileName = folder + QStringLiteral("/tilrnk");
+        put(RankFileName, OldFile);
+        QCOMPARE(chmod(QFile::encodeName(dir->path()).constData(), 0755), 0);
+        QCOMPARE(chmod(QFile::encodeName(folderClosed ? folder : RankFileName).constData(), 0), 0);
+        const auto openAgain = qScopeGuard([&] { chmod(QFile::encodeName(folder).constData(), 0755); });
+        const auto read = [] {
+            RankTable table;
+            if (!ReadRankFile(table))
+                throw AppError(QStringLiteral("no file"));
+        };
+        const QString message = geteuid() == 0 ? asNobody(read) : errorOf(read);
+        QCOMPARE(message, QStringLiteral("'%1' を読み込めません: Permission denied").arg(RankFileName));
+    }
+
+    // A node put under the name between looking at it and opening it is not read:
+    // opened without following a link or waiting, it is checked once open.
+    void aNodeSwappedInBeforeOpeningIsNotRead_data()
+    {
+        QTest::addColumn<bool>("fifo"); // else a link to another table
+        QTest::newRow("FIFO") << true;
+        QTest::newRow("link") << false;
+    }
+
+    void aNodeSwappedInBeforeOpeningIsNotRead()
+    {
+        QFETCH(bool, fifo);
+        put(RankFileName, OldFile);
+        const QString other = dir->filePath(QStringLiteral("other"));
+        put(dir->filePath(QStringLiteral("table")), rankFileBytesFromValues(defaults()));
+        if (fifo)
+            QCOMPARE(mkfifo(QFile::encodeName(other).constData(), 0644), 0);
+        else
+            QVERIFY(QFile::link(dir->filePath(QStringLiteral("table")), other));
+        InjectedRankFileFault.atReadStep = [&](int step) {
+            if (step == 0)
+                QCOMPARE(rename(QFile::encodeName(other).constData(), QFile::encodeName(RankFileName).constData()), 0);
+        };
+        RankTable table;
+        table[0] = QStringLiteral("kept");
+        const RankTable before = table;
+        QVERIFY(!ReadRankFile(table));
+        QCOMPARE(table, before);
+    }
+
+    // The new file's rename reaches the disk with its folder, and a failure to sync
+    // the folder fails the save as any other step does.
+    void aFolderThatCannotBeSyncedFailsTheSave()
+    {
+        InjectedRankFileFault.saveStep = 22;
+        QCOMPARE(errorOf([] { WriteRankFile(defaults()); }),
+                 QStringLiteral("'%1' を保存できません: injected fault").arg(RankFileName));
+    }
+
+    // A real failure to put the new file in place (a folder put there meanwhile) is
+    // reported with the system's reason, and the new file goes.
+    void aRealRenameFailureIsReported()
+    {
+        put(RankFileName, OldFile);
+        InjectedRankFileFault.atSaveStep = [&](int step) {
+            if (step == 21) {
+                QFile::remove(RankFileName);
+                QVERIFY(QDir().mkpath(RankFileName + QStringLiteral("/inside")));
+            }
+        };
+        QCOMPARE(errorOf([] { WriteRankFile(defaults()); }),
+                 QStringLiteral("'%1' を保存できません: Is a directory").arg(RankFileName));
+        QCOMPARE(filesInDir(), QStringList{"tilrnk"});
+        QVERIFY(QFileInfo::exists(RankFileName + QStringLiteral("/inside")));
     }
 
     void saveFailuresNameTheFileAndTheReason()

@@ -19,12 +19,15 @@
 #include <QDir>
 #include <QFile>
 #include <QInputMethodEvent>
-#include <QLockFile>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sys/file.h>
 #include <sys/stat.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -640,26 +643,119 @@ private slots:
     }
 
     // A save waits for the lock of another copy that is saving; held too long, it
-    // fails the save, and OK saves once the lock is gone.
+    // fails the save, naming the lock's file, and OK saves once the lock is gone.
     void aSaveTakesTheLock()
     {
-        QLockFile otherCopy(RankFileName + QStringLiteral(".lock"));
-        QVERIFY(otherCopy.tryLock());
+        const QString lockName = RankFileName + QStringLiteral(".lock");
+        int otherCopy = open(QFile::encodeName(lockName).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        QVERIFY(otherCopy >= 0);
+        QCOMPARE(flock(otherCopy, LOCK_EX), 0);
         RankFileLockWait = 50ms;
         QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:30:0")); }, [&](TForm2 *dialog) {
             QTest::keyClicks(dialog->Edit1, "Ann");
             pressOk(dialog);
             QVERIFY(dialog->isVisible());
             QVERIFY(!QFile::exists(RankFileName));
-            otherCopy.unlock();
+            close(otherCopy);
             pressOk(dialog);
         }));
         QCOMPARE(boxes.size(), 1);
-        QVERIFY2(boxes[0].startsWith(QStringLiteral("Tilvaro|'%1' を保存できません: ほかの Tilvaro が保存しています\n")
-                                         .arg(RankFileName)),
+        QVERIFY2(boxes[0].startsWith(QStringLiteral("Tilvaro|'%1' を保存できません: ほかの Tilvaro が保存しています ('%2' がロックされています)\n")
+                                         .arg(RankFileName, lockName)),
                  qPrintable(boxes[0]));
         QCOMPARE(rankValuesFromFileBytes(contents(RankFileName))[0], QStringLiteral("Ann"));
         QCOMPARE(filesInDir(), QStringList{"tilrnk"});
+    }
+
+    // The file deleted between the finish and OK: the entry takes rank 1 among the
+    // default entries; the table the dialog showed is not written, nor an empty one.
+    void aFileDeletedBeforeOkGivesRankOneAmongTheDefaults()
+    {
+        WriteRankFile(minutesTable());
+        QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:02:30:0")); }, [&](TForm2 *dialog) {
+            QVERIFY(!dialog->Edit5->isReadOnly()); // rank 3 in the table read
+            QVERIFY(QFile::remove(RankFileName));
+            QTest::keyClicks(dialog->Edit5, "Ann");
+            pressOk(dialog);
+        }));
+        QVERIFY(boxes.isEmpty());
+        RankTable expected = defaultRankTable();
+        expected[0] = QStringLiteral("Ann");
+        expected[1] = QStringLiteral("0:02:30:0");
+        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(expected));
+    }
+
+    // A real failure to put the new file in place keeps the dialog with its name;
+    // the next OK saves.
+    void aRealRenameFailureKeepsTheDialog()
+    {
+        QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:30:0")); }, [&](TForm2 *dialog) {
+            InjectedRankFileFault.atSaveStep = [&](int step) {
+                if (step == 21)
+                    QVERIFY(QDir().mkpath(RankFileName + QStringLiteral("/inside")));
+            };
+            QTest::keyClicks(dialog->Edit1, "Ann");
+            pressOk(dialog);
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(dialog->Edit1->text(), QStringLiteral("Ann"));
+            InjectedRankFileFault = {};
+            QVERIFY(QDir(RankFileName).removeRecursively());
+            pressOk(dialog);
+        }));
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].startsWith(QStringLiteral("Tilvaro|'%1' を保存できません: Is a directory\n").arg(RankFileName)),
+                 qPrintable(boxes[0]));
+        QCOMPARE(rankValuesFromFileBytes(contents(RankFileName))[0], QStringLiteral("Ann"));
+        QCOMPARE(filesInDir(), QStringList{"tilrnk"});
+    }
+
+    // A link that another user planted where the table is: OK says so in one box
+    // that names the link, writes nothing, and the dialog stays until Esc.
+    void anotherUsersLinkFailsTheSave()
+    {
+        if (geteuid() != 0)
+            QSKIP("a link of another user can only be made as root");
+        const QString target = dir->filePath(QStringLiteral("autostart.desktop"));
+        QVERIFY(QFile::link(target, RankFileName));
+        QCOMPARE(lchown(QFile::encodeName(RankFileName).constData(), 65534, 65534), 0);
+        QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:30:0")); }, [&](TForm2 *dialog) {
+            QTest::keyClicks(dialog->Edit1, "Ann");
+            pressOk(dialog);
+            QVERIFY(dialog->isVisible());
+            QTest::keyClick(dialog->Edit1, Qt::Key_Escape);
+            QVERIFY(!dialog->isVisible());
+        }));
+        QCOMPARE(boxes, QStringList{QStringLiteral("Tilvaro|'%1' を保存できません: リンク '%1' の持ち主 (nobody) はあなたでもフォル"
+                                                   "ダの持ち主でもないので、たどりません\nもう一度 OK で保存し直します。保存しないで閉"
+                                                   "じるには Esc キーを押してください.").arg(RankFileName)});
+        QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(filesInDir(), QStringList{"tilrnk"});
+        QVERIFY(QFileInfo(RankFileName).isSymLink());
+    }
+
+    // A stored table that is too long to be written back with the new entry, even
+    // with no name, is the file's fault: the box does not ask for another name.
+    void aStoredTableTooLongIsTheFilesFault()
+    {
+        RankTable stored = minutesTable();
+        stored[18] = QStringLiteral("x"); // rank 10: the shortest entry, dropped by the finish
+        stored[19] = QStringLiteral("0:10:00:0");
+        const qsizetype size = rankFileBytesFromValues(stored).size();
+        stored[0] = QStringLiteral("a").repeated(RankFileSizeLimit - size + 2);
+        for (qsizetype k = 1; k <= stored[0].size(); ++k) // no CR and no byte 26 in its scramble
+            if ((k + 'a') % 256 == 13 || (k + 'a') % 256 == 26)
+                stored[0][k - 1] = QLatin1Char('b');
+        WriteRankFile(stored);
+        QCOMPARE(QFileInfo(RankFileName).size(), RankFileSizeLimit);
+        QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:30:0")); }, [&](TForm2 *dialog) {
+            pressOk(dialog);
+            QVERIFY(dialog->isVisible());
+            QTest::keyClick(dialog->Edit1, Qt::Key_Escape);
+            QVERIFY(!dialog->isVisible());
+        }));
+        QCOMPARE(boxes, QStringList{QStringLiteral("Tilvaro|'%1' を保存できません: Top 10 の記録が長すぎて書き戻せません\n"
+                                                   "保存しないで閉じるには Esc キーを押してください.").arg(RankFileName)});
+        QCOMPARE(QFileInfo(RankFileName).size(), RankFileSizeLimit);
     }
 
     // Characters that input methods type under other code points than CP932's are
@@ -684,6 +780,17 @@ private slots:
             pressOk(dialog);
         }));
         QCOMPARE(rankValuesFromFileBytes(contents(RankFileName))[0], QStringLiteral("Nothing"));
+
+        // As the box says, Esc leaves after it, saving nothing.
+        const QByteArray saved = contents(RankFileName);
+        QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:10:0")); }, [&](TForm2 *dialog) {
+            typeByInputMethod(dialog->Edit1, QStringLiteral("é"));
+            pressOk(dialog);
+            QTest::keyClick(dialog->Edit1, Qt::Key_Escape);
+            QVERIFY(!dialog->isVisible());
+        }));
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(contents(RankFileName), saved);
     }
 
     // Every rank's name field shows a typed character in its CP932 form at once, and

@@ -183,3 +183,126 @@ def fifo_behind_a_link(program):
         s.click(client[0] + EXIT_BUTTON[0], client[1] + EXIT_BUTTON[1])
         code = s.wait_exit(10)
         check(code == 0, f"Exit ended the program with exit code {code}, not 0")
+
+
+NOBODY = 65534
+USERS_GROUP = 100
+
+
+def finish_in_a_new_copy(s, program, start=None):
+    """Starts the program (by `start`, else as usual) and solves the known deal;
+    returns the Top-10 dialog, the main window and its client geometry."""
+    deal = known_deal(s, program)
+    clicks = solve(deal)
+    (start or s.start_program)(frozen_wall_clock())
+    wid = s.wait_window(TITLE)
+    wait_until(lambda: abs(s.geometry(wid)[0] - (SCREEN_W - CLIENT_W) // 2) < 40, 5, "the window to be placed")
+    client = s.geometry(wid)
+    wait_screen(s, lambda image: board_colours(image, client)[(4, 4)] == INFO_TIP, 10, "the board to be drawn")
+    dialog, _ = play_to_the_end(s, s.app, wid, client, deal, clicks)
+    return dialog, wid, client
+
+
+def exit_program(s, client):
+    s.click(client[0] + EXIT_BUTTON[0], client[1] + EXIT_BUTTON[1])
+    code = s.wait_exit(10)
+    check(code == 0, f"Exit ended the program with exit code {code}, not 0")
+
+
+@case
+def planted_link_in_a_shared_folder(program):
+    """A shared game folder (0777, not sticky) holds a link named tilrnk that another
+    user planted, pointing at a file the player does not have yet: OK gives one box,
+    the dialog stays, Esc leaves, the target is not made and the link is left."""
+    if os.geteuid() != 0:
+        print("SKIP planted_link_in_a_shared_folder: another user's link can only be planted as root")
+        return
+    with Session(program) as s:
+        s.start_x(window_manager=True)
+        game = os.path.join(s.dir, "game")
+        os.chmod(game, 0o777)
+        os.makedirs(os.path.join(s.dir, ".config", "autostart"))
+        target = os.path.join(s.dir, ".config", "autostart", "planted.desktop")
+        link = os.path.join(game, RANK_FILE)
+        os.symlink(target, link)
+        os.lchown(link, NOBODY, NOBODY)
+
+        dialog, wid, client = finish_in_a_new_copy(s, program)
+        type_name_and_ok(s, dialog, "Ann")
+        box = wait_window_of(s, s.app, exclude=(wid, dialog), timeout=10)
+        title = wait_until(lambda: s.title(box), 5, "the box's title")
+        check(title == TITLE, f"the refused save's box is titled {title!r}, not {TITLE!r}")
+        check(dialog in windows_of(s, s.app), "the Top-10 dialog closed although nothing was saved")
+        wait_until(lambda: s.focused() == box, 10, "the box to have the keyboard focus")
+        s.key("Return")
+        wait_until(lambda: box not in windows_of(s, s.app), 5, "Enter to close the box")
+        s.tool("xdotool", "windowactivate", "--sync", str(dialog))
+        wait_until(lambda: s.focused() == dialog, 10, "the dialog to have the keyboard focus")
+        s.key("Escape")
+        wait_until(lambda: dialog not in windows_of(s, s.app), 5, "Esc to close the dialog")
+
+        check(not os.path.lexists(target), f"the save made {target} through another user's link")
+        check(os.path.islink(link) and os.readlink(link) == target, f"{link} is no longer the planted link")
+        check(sorted(os.listdir(game)) == ["tilrnk", "tilvaro"],
+              f"the save left {sorted(os.listdir(game))} in the shared folder")
+        exit_program(s, client)
+
+
+@case
+def group_table_with_a_fifo_lock(program):
+    """A group's game folder (2775) holds the group's table (0660) and a FIFO named
+    tilrnk.lock: OK saves at once, and the table keeps its group and mode."""
+    with Session(program) as s:
+        s.start_x(window_manager=True)
+        game = os.path.join(s.dir, "game")
+        table = os.path.join(game, RANK_FILE)
+        with open(table, "wb") as f:
+            f.write(b"".join(scramble(v) + b"\r\n" for v in ["Nothing", "9:59:59:9"] * 10))
+        lock = table + ".lock"
+        os.mkfifo(lock)
+        if os.geteuid() == 0:
+            os.chown(game, -1, USERS_GROUP)
+            os.chown(table, -1, USERS_GROUP)
+        os.chmod(game, 0o2775)
+        os.chmod(table, 0o660)
+        group = os.stat(table).st_gid
+
+        dialog, wid, client = finish_in_a_new_copy(s, program)
+        type_name_and_ok(s, dialog, "Ann")
+        wait_until(lambda: dialog not in windows_of(s, s.app), 10, "OK to save and close the dialog")
+        others = [w for w in windows_of(s, s.app) if w != wid]
+        check(not others, f"OK opened windows titled {[s.title(w) for w in others]}")
+
+        info = os.stat(table)
+        check(info.st_gid == group and stat.S_IMODE(info.st_mode) == 0o660,
+              f"the table is now group {info.st_gid}, mode {stat.S_IMODE(info.st_mode):o}, not {group}, 660")
+        check(read_table(table)[0][0] == "Ann", f"the table does not hold Ann at rank 1: {read_table(table)}")
+        check(stat.S_ISFIFO(os.lstat(lock).st_mode), f"{lock} is no longer the FIFO")
+        exit_program(s, client)
+
+
+@case
+def fresh_data_folder_under_umask_000(program):
+    """A build-tree copy saves its first table under umask 000: the data folders it
+    makes are 0700 and the table is writable by nobody else."""
+    with Session(program) as s:
+        s.start_x(window_manager=True)
+        with open(os.path.join(s.dir, "game", "CMakeCache.txt"), "w"):
+            pass  # the copy runs in its build tree: its table goes to the data folder
+
+        def start(extra_env):
+            s.app_files = [open(s.app_out, "wb"), open(s.app_err, "wb")]
+            s.app = s._spawn(["sh", "-c", 'umask 000; exec "$0"', s.program], env=dict(s.env, **extra_env),
+                             stdout=s.app_files[0], stderr=s.app_files[1])
+
+        dialog, wid, client = finish_in_a_new_copy(s, program, start)
+        type_name_and_ok(s, dialog, "Ann")
+        wait_until(lambda: dialog not in windows_of(s, s.app), 10, "OK to save and close the dialog")
+        table = os.path.join(s.dir, ".local", "share", "tilvaro", RANK_FILE)
+        check(os.path.isfile(table), f"no table at {table}: {s.rank_files()}")
+        for folder in (".local", ".local/share", ".local/share/tilvaro"):
+            mode = stat.S_IMODE(os.stat(os.path.join(s.dir, folder)).st_mode)
+            check(mode == 0o700, f"~/{folder} was made with mode {mode:o}, not 700")
+        mode = stat.S_IMODE(os.stat(table).st_mode)
+        check(not mode & 0o002, f"the new table is writable by others: mode {mode:o}")
+        exit_program(s, client)
