@@ -74,6 +74,23 @@ def type_name_and_ok(session, dialog, name):
     session.click(x + TOP10_OK[0], y + TOP10_OK[1])
 
 
+def leave_after_a_failed_save(session, wid, dialog):
+    """OK's failed save: one box with the game's title over the dialog, which stays;
+    Enter closes the box, and then Esc leaves the dialog, saving nothing."""
+    s = session
+    box = wait_window_of(s, s.app, exclude=(wid, dialog), timeout=10)
+    title = wait_until(lambda: s.title(box), 5, "the box's title")
+    check(title == TITLE, f"the failed save's box is titled {title!r}, not {TITLE!r}")
+    check(dialog in windows_of(s, s.app), "the Top-10 dialog closed although the save failed")
+    wait_until(lambda: s.focused() == box, 10, "the box to have the keyboard focus")
+    s.key("Return")
+    wait_until(lambda: box not in windows_of(s, s.app), 5, "Enter to close the box")
+    s.tool("xdotool", "windowactivate", "--sync", str(dialog))
+    wait_until(lambda: s.focused() == dialog, 10, "the dialog to have the keyboard focus")
+    s.key("Escape")
+    wait_until(lambda: dialog not in windows_of(s, s.app), 5, "Esc to close the dialog")
+
+
 def read_table(path):
     with open(path, "rb") as f:
         data = f.read()
@@ -162,19 +179,7 @@ def fifo_behind_a_link(program):
         # The finish reads the name as no file: the dialog opens at once.
         dialog, _ = play_to_the_end(s, s.app, wid, client, deal, clicks)
         type_name_and_ok(s, dialog, "Ann")
-        box = wait_window_of(s, s.app, exclude=(wid, dialog), timeout=10)
-        title = wait_until(lambda: s.title(box), 5, "the box's title")
-        check(title == TITLE, f"the failed save's box is titled {title!r}, not {TITLE!r}")
-        check(dialog in windows_of(s, s.app), "the Top-10 dialog closed although the save failed")
-        wait_until(lambda: s.focused() == box, 10, "the box to have the keyboard focus")
-        s.key("Return")
-        wait_until(lambda: box not in windows_of(s, s.app), 5, "Enter to close the box")
-
-        # After the failure Esc leaves the dialog, saving nothing.
-        s.tool("xdotool", "windowactivate", "--sync", str(dialog))
-        wait_until(lambda: s.focused() == dialog, 10, "the dialog to have the keyboard focus")
-        s.key("Escape")
-        wait_until(lambda: dialog not in windows_of(s, s.app), 5, "Esc to close the dialog")
+        leave_after_a_failed_save(s, wid, dialog)
         check(os.path.islink(link) and os.readlink(link) == fifo, f"{link} is no longer the link to {fifo}")
         check(stat.S_ISFIFO(os.stat(fifo).st_mode), f"{fifo} is no longer a FIFO")
         check(sorted(os.listdir(os.path.join(s.dir, "game"))) == ["tilrnk", "tilvaro"],
@@ -229,17 +234,7 @@ def planted_link_in_a_shared_folder(program):
 
         dialog, wid, client = finish_in_a_new_copy(s, program)
         type_name_and_ok(s, dialog, "Ann")
-        box = wait_window_of(s, s.app, exclude=(wid, dialog), timeout=10)
-        title = wait_until(lambda: s.title(box), 5, "the box's title")
-        check(title == TITLE, f"the refused save's box is titled {title!r}, not {TITLE!r}")
-        check(dialog in windows_of(s, s.app), "the Top-10 dialog closed although nothing was saved")
-        wait_until(lambda: s.focused() == box, 10, "the box to have the keyboard focus")
-        s.key("Return")
-        wait_until(lambda: box not in windows_of(s, s.app), 5, "Enter to close the box")
-        s.tool("xdotool", "windowactivate", "--sync", str(dialog))
-        wait_until(lambda: s.focused() == dialog, 10, "the dialog to have the keyboard focus")
-        s.key("Escape")
-        wait_until(lambda: dialog not in windows_of(s, s.app), 5, "Esc to close the dialog")
+        leave_after_a_failed_save(s, wid, dialog)
 
         check(not os.path.lexists(target), f"the save made {target} through another user's link")
         check(os.path.islink(link) and os.readlink(link) == target, f"{link} is no longer the planted link")
