@@ -21,7 +21,7 @@
 //   Edit1 ... Edit20                           the Top 10's fields: rank k's name is Edit(2k-1), its time Edit(2k)
 //   Label13, Label14                           "Your Time" and a finish time that made no rank
 //   SpeedButton1                               the Top 10's OK (TForm2::Button1Click), the information dialog's "×"
-//   RankFileName, ReadRankFile, WriteRankFile  the ranking file's place, its reading and writing
+//   RankFileName, ReadRankFile, WriteRankFile  the ranking file's place (the window's), its reading and writing
 
 #include "rankfile.h"
 #include "rules.h"
