@@ -12,10 +12,12 @@
 
 #include <QDir>
 
+#include <utility>
+
 QPointer<TForm2> Form2;
 
-TForm2::TForm2(QWidget *owner, const RankFilePlace &savePlace, int entryRank)
-    : ModalForm(owner), place(savePlace), newEntryRank(entryRank)
+TForm2::TForm2(QWidget *owner, RankFilePlace savePlace, int entryRank)
+    : ModalForm(owner), place(std::move(savePlace)), newEntryRank(entryRank)
 {
     setupUi(this);
     setLayoutFontsInPixels(this);

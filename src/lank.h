@@ -22,7 +22,7 @@ public:
     // The dialog with the default table ("Nothing", "9:59:59:9"), every field read-only;
     // the command that shows it fills it. Its OK saves to `savePlace` when it holds a
     // new entry, at `entryRank` (1 to 10); 0 makes a dialog to look at, which saves nothing.
-    TForm2(QWidget *owner, const RankFilePlace &savePlace, int entryRank = 0);
+    TForm2(QWidget *owner, RankFilePlace savePlace, int entryRank = 0);
 
     // The dialog's components in the order of their creation; the time field of
     // rank k stands at index 17 + 2k.

@@ -376,7 +376,7 @@ void requirePlace(const RankFilePlace &place)
 // resolved now. A link the player may not trust fails the save, naming it and why.
 ResolvedName savedName(const RankFilePlace &place)
 {
-    const ResolvedName resolved = resolveTrusted(lockedName() ? *lockedName() : QFile::encodeName(place.path));
+    ResolvedName resolved = resolveTrusted(lockedName() ? *lockedName() : QFile::encodeName(place.path));
     if (!resolved.untrustedLink.isEmpty())
         failSaving(place, QStringLiteral("リンク '%1' の持ち主 (%2) はあなたでもフォルダの持ち主でもないので、たどりません")
                        .arg(QFile::decodeName(resolved.untrustedLink), userName(resolved.linkOwner)));
