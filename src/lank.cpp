@@ -1,6 +1,5 @@
 #include "lank.h"
 
-#include "main.h"
 #include "platform/application.h"
 #include "platform/error.h"
 #include "platform/messagebox.h"
@@ -13,9 +12,12 @@
 
 #include <QDir>
 
+#include <utility>
+
 QPointer<TForm2> Form2;
 
-TForm2::TForm2(QWidget *owner) : ModalForm(owner)
+TForm2::TForm2(QWidget *owner, RankFilePlace savePlace, int entryRank)
+    : ModalForm(owner), place(std::move(savePlace)), newEntryRank(entryRank)
 {
     setupUi(this);
     setLayoutFontsInPixels(this);
@@ -97,12 +99,12 @@ void TForm2::setFieldTexts(const RankTable &table)
 // entry makes no rank there.
 std::optional<int> TForm2::saveRanking()
 {
-    const RankFileLock lock;
+    const RankFileLock lock(place);
     RankTable stored;
     std::optional<QByteArray> now;
-    const bool exists = ReadRankFile(stored, &now);
+    const bool exists = ReadRankFile(place, stored, &now);
     if (now == loadedFile) {
-        WriteRankFile(fieldTexts());
+        WriteRankFile(place, fieldTexts());
         return newEntryRank;
     }
     Q_ASSERT(newEntryRank >= 1 && newEntryRank <= 10);
@@ -111,13 +113,13 @@ std::optional<int> TForm2::saveRanking()
         exists ? std::optional<RankTable>(stored) : std::nullopt, field(2 * newEntryRank - 1)->text(), time);
     if (!placed)
         return std::nullopt;
-    WriteRankFile(*placed);
+    WriteRankFile(place, *placed);
     return rankForFinish(exists ? stored : defaultRankTable(), finishTimeOf(time));
 }
 
 void TForm2::Button1Click()
 {
-    if (SaveRanking) {
+    if (holdsNewEntry()) {
         try {
             rankFileBytesFromValues(fieldTexts());
         } catch (const AppError &error) {
@@ -130,7 +132,7 @@ void TForm2::Button1Click()
             if (!rankTableStorable(stored))
                 throw AppError(QStringLiteral("'%1' を保存できません: Top 10 の記録が長すぎて書き戻せません\n"
                                               "保存しないで閉じるには Esc キーを押してください")
-                                   .arg(QDir::toNativeSeparators(RankFileName)));
+                                   .arg(QDir::toNativeSeparators(place.path)));
             throw AppError(error.message() + QStringLiteral("\n名前を直してから OK を押してください。保存しないで閉じるには Esc キーを押してください"));
         }
         std::optional<int> saved;

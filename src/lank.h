@@ -20,8 +20,9 @@ class TForm2 : public ModalForm, public Ui::TForm2
 
 public:
     // The dialog with the default table ("Nothing", "9:59:59:9"), every field read-only;
-    // the command that shows it fills it.
-    explicit TForm2(QWidget *owner);
+    // the command that shows it fills it. Its OK saves to `savePlace` when it holds a
+    // new entry, at `entryRank` (1 to 10); 0 makes a dialog to look at, which saves nothing.
+    TForm2(QWidget *owner, RankFilePlace savePlace, int entryRank = 0);
 
     // The dialog's components in the order of their creation; the time field of
     // rank k stands at index 17 + 2k.
@@ -41,10 +42,15 @@ public:
     // Set by the constructor and setFieldTexts(), which read newEntryRank.
     void describeRanks();
 
+    // Where OK saves, and the rank of the new entry, 0 for none.
+    const RankFilePlace place;
+    const int newEntryRank;
+    // Whether the dialog holds a new entry, which its OK saves.
+    bool holdsNewEntry() const { return newEntryRank != 0; }
+
     // Set by the command that fills the dialog: the ranking file's bytes as read
-    // (nothing: there was no file), and the rank of the new entry, 0 for none.
+    // (nothing: there was no file).
     std::optional<QByteArray> loadedFile;
-    int newEntryRank = 0;
 
     // After OK saved the new entry, the line that tells it, "Saved: Ann, rank 2.";
     // empty while nothing was saved.

@@ -24,7 +24,6 @@
 #include <utility>
 
 TForm1 *Form1 = nullptr;
-bool SaveRanking = false;
 
 namespace {
 constexpr int FirstCell = 8;
@@ -128,11 +127,8 @@ void TForm1::writeBoard(const Board &board)
 
 void TForm1::FormCreate()
 {
-    const RankFilePlace place = rankFilePlaceFor(QCoreApplication::applicationDirPath(),
-                                                 userDataFolder(qgetenv("XDG_DATA_HOME"), qgetenv("HOME")));
-    RankFileName = place.path;
-    MakeRankFolder = place.makeFolder;
-    RankFileMissing = place.missing;
+    RankFileName = rankFilePlaceFor(QCoreApplication::applicationDirPath(),
+                                    userDataFolder(qgetenv("XDG_DATA_HOME"), qgetenv("HOME")));
 }
 
 void TForm1::Button1Click()
@@ -161,11 +157,10 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click()
 {
-    SaveRanking = false;
-    const std::unique_ptr<TForm2, ModalForm::Releaser> form(new TForm2(this));
+    const std::unique_ptr<TForm2, ModalForm::Releaser> form(new TForm2(this, RankFileName));
     Form2 = form.get();
     RankTable table = form->fieldTexts();
-    if (ReadRankFile(table, &form->loadedFile))
+    if (ReadRankFile(RankFileName, table, &form->loadedFile))
         form->setFieldTexts(table);
     form->ShowModal();
 }
@@ -290,27 +285,27 @@ void TForm1::FinshSearch()
 // A screen reader tells `solved` with the dialog, as the first thing in it.
 void TForm1::placeFinishTime(const FinishTime &finish, const QString &solved)
 {
-    const std::unique_ptr<TForm2, ModalForm::Releaser> form(new TForm2(this));
-    Form2 = form.get();
-    form->setAccessibleDescription(solved);
-    RankTable table = form->fieldTexts();
+    // The dialog is made once the rank is known: it holds the new entry from the start.
+    RankTable table = defaultRankTable();
+    std::optional<QByteArray> loadedFile;
     std::optional<int> rank = 1; // with no file the finish is the first record
-    if (ReadRankFile(table, &form->loadedFile))
+    if (ReadRankFile(RankFileName, table, &loadedFile))
         rank = rankForFinish(table, finish);
+    const std::unique_ptr<TForm2, ModalForm::Releaser> form(new TForm2(this, RankFileName, rank.value_or(0)));
+    Form2 = form.get();
+    form->loadedFile = loadedFile;
+    form->setAccessibleDescription(solved);
     if (rank) {
-        form->newEntryRank = *rank;
         form->setFieldTexts(placeFinish(table, *rank, Label2->text()));
         form->field(2 * *rank - 1)->setReadOnly(false);
         form->Label13->hide();
         form->Label14->hide();
-        SaveRanking = true;
     } else {
         form->setFieldTexts(table);
         form->Label13->show();
         form->Label14->setText(Label2->text());
         form->Label14->show();
         form->setAccessibleDescription(solved + QStringLiteral(" No rank in the Top 10."));
-        SaveRanking = false;
     }
     form->ShowModal();
     if (!form->savedLine.isEmpty())

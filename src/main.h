@@ -21,7 +21,7 @@
 //   Edit1 ... Edit20                           the Top 10's fields: rank k's name is Edit(2k-1), its time Edit(2k)
 //   Label13, Label14                           "Your Time" and a finish time that made no rank
 //   SpeedButton1                               the Top 10's OK (TForm2::Button1Click), the information dialog's "×"
-//   RankFileName, ReadRankFile, WriteRankFile  the ranking file's path, its reading and writing
+//   RankFileName, ReadRankFile, WriteRankFile  the ranking file's place (the window's), its reading and writing
 
 #include "rankfile.h"
 #include "rules.h"
@@ -65,6 +65,10 @@ public:
     // Where Start takes the seed of the deal's generator: the time of day.
     // Tests replace it.
     std::function<std::uint32_t()> seedSource;
+
+    // Where the ranking file lives for this executable, set by FormCreate; the
+    // Top-10 dialogs read and save there. Tests put it elsewhere.
+    RankFilePlace RankFileName;
 
     // Sets RankFileName to where the ranking file lives for this executable.
     void FormCreate();
@@ -123,6 +127,3 @@ private:
 
 // The window that runs, while main() runs it.
 extern TForm1 *Form1;
-// Whether the Top-10 dialog being shown holds a new entry, which its OK saves.
-extern bool SaveRanking;
-// RankFileName, the ranking file's path, is declared with the file in rankfile.h.

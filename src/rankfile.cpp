@@ -147,10 +147,6 @@ bool rankTableStorable(const RankTable &table)
 
 // ---- Where the file lives -----------------------------------------------------
 
-QString RankFileName;
-bool MakeRankFolder = false;
-QString RankFileMissing;
-
 namespace {
 // Whether the executable runs where CMake built it: a CMakeCache.txt in its folder or
 // in one above. Its records must not go with the build tree when that is cleaned.
@@ -324,29 +320,29 @@ namespace {
 
 const QString InjectedReason = QStringLiteral("injected fault");
 
-[[noreturn]] void failReading(const QString &reason);
-[[noreturn]] void failSaving(const QString &reason);
+[[noreturn]] void failReading(const RankFilePlace &place, const QString &reason);
+[[noreturn]] void failSaving(const RankFilePlace &place, const QString &reason);
 
 // A step of a save or a read, where a test may step in or make it fail.
-void saveStep(int step)
+void saveStep(const RankFilePlace &place, int step)
 {
     if (InjectedRankFileFault.atSaveStep)
         InjectedRankFileFault.atSaveStep(step);
     if (InjectedRankFileFault.saveStep == step)
-        failSaving(InjectedReason);
+        failSaving(place, InjectedReason);
 }
 
-void readStep(int step)
+void readStep(const RankFilePlace &place, int step)
 {
     if (InjectedRankFileFault.atReadStep)
         InjectedRankFileFault.atReadStep(step);
     if (InjectedRankFileFault.readStep == step)
-        failReading(InjectedReason);
+        failReading(place, InjectedReason);
 }
 
-[[noreturn]] void failReading(const QString &reason)
+[[noreturn]] void failReading(const RankFilePlace &place, const QString &reason)
 {
-    throw AppError(QStringLiteral("'%1' を読み込めません: %2").arg(QDir::toNativeSeparators(RankFileName), reason));
+    throw AppError(QStringLiteral("'%1' を読み込めません: %2").arg(QDir::toNativeSeparators(place.path), reason));
 }
 
 QString nodeKind(mode_t mode)
@@ -363,29 +359,29 @@ QString nodeKind(mode_t mode)
 }
 
 // A copy that keeps its file in the per-user data folder has none without a home.
-void requirePlace()
+void requirePlace(const RankFilePlace &place)
 {
-    if (RankFileName.isEmpty())
+    if (place.path.isEmpty())
         throw AppError(QStringLiteral("Top 10 を保存する場所がありません: %1")
-                           .arg(RankFileMissing.isEmpty() ? QStringLiteral("XDG_DATA_HOME も HOME も絶対パスではありません")
-                                                          : RankFileMissing));
+                           .arg(place.missing.isEmpty() ? QStringLiteral("XDG_DATA_HOME も HOME も絶対パスではありません")
+                                                        : place.missing));
 }
 
-[[noreturn]] void failSaving(const QString &reason)
+[[noreturn]] void failSaving(const RankFilePlace &place, const QString &reason)
 {
-    throw AppError(QStringLiteral("'%1' を保存できません: %2").arg(QDir::toNativeSeparators(RankFileName), reason));
+    throw AppError(QStringLiteral("'%1' を保存できません: %2").arg(QDir::toNativeSeparators(place.path), reason));
 }
 
-// The file a save writes: the one the held lock resolved, else RankFileName resolved
-// now. A link the player may not trust fails the save, naming it and why.
-ResolvedName savedName()
+// The file a save writes: the one the held lock resolved, else the place's path
+// resolved now. A link the player may not trust fails the save, naming it and why.
+ResolvedName savedName(const RankFilePlace &place)
 {
-    const ResolvedName resolved = resolveTrusted(lockedName() ? *lockedName() : QFile::encodeName(RankFileName));
+    ResolvedName resolved = resolveTrusted(lockedName() ? *lockedName() : QFile::encodeName(place.path));
     if (!resolved.untrustedLink.isEmpty())
-        failSaving(QStringLiteral("リンク '%1' の持ち主 (%2) はあなたでもフォルダの持ち主でもないので、たどりません")
+        failSaving(place, QStringLiteral("リンク '%1' の持ち主 (%2) はあなたでもフォルダの持ち主でもないので、たどりません")
                        .arg(QFile::decodeName(resolved.untrustedLink), userName(resolved.linkOwner)));
     if (resolved.error != 0)
-        failSaving(QStringLiteral("'%1': %2").arg(QFile::decodeName(resolved.path), qt_error_string(resolved.error)));
+        failSaving(place, QStringLiteral("'%1': %2").arg(QFile::decodeName(resolved.path), qt_error_string(resolved.error)));
     return resolved;
 }
 
@@ -409,7 +405,7 @@ bool makeFolders(const QString &folder)
 
 } // namespace
 
-bool ReadRankFile(RankTable &table, std::optional<QByteArray> *bytesRead)
+bool ReadRankFile(const RankFilePlace &place, RankTable &table, std::optional<QByteArray> *bytesRead)
 {
     if (bytesRead)
         bytesRead->reset();
@@ -419,19 +415,19 @@ bool ReadRankFile(RankTable &table, std::optional<QByteArray> *bytesRead)
     // between cannot hold the reading up. A folder that cannot be entered, or a file
     // that cannot be opened, is a failed read: the next save would replace a table
     // nobody has seen.
-    const ResolvedName name = lockedName() ? resolveTrusted(*lockedName()) : resolveTrusted(QFile::encodeName(RankFileName));
-    if (!name.untrustedLink.isEmpty() || RankFileName.isEmpty())
+    const ResolvedName name = lockedName() ? resolveTrusted(*lockedName()) : resolveTrusted(QFile::encodeName(place.path));
+    if (!name.untrustedLink.isEmpty() || place.path.isEmpty())
         return false;
     if (name.error != 0)
-        failReading(qt_error_string(name.error));
+        failReading(place, qt_error_string(name.error));
     if (!name.exists || !S_ISREG(name.node.st_mode))
         return false;
-    readStep(0);
+    readStep(place, 0);
     const int fd = ::open(name.path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         if (errno == ENOENT || errno == ELOOP)
             return false; // gone, or a link put there, since it was looked at
-        failReading(qt_error_string(errno));
+        failReading(place, qt_error_string(errno));
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -441,7 +437,7 @@ bool ReadRankFile(RankTable &table, std::optional<QByteArray> *bytesRead)
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        failReading(file.errorString());
+        failReading(place, file.errorString());
     }
 
     // Reading stops after the twentieth line or at byte 26: the rest is never used.
@@ -451,10 +447,10 @@ bool ReadRankFile(RankTable &table, std::optional<QByteArray> *bytesRead)
     while (lines < ValueCount) {
         if (bytes.size() > RankFileSizeLimit)
             return false;
-        readStep(1);
+        readStep(place, 1);
         const QByteArray chunk = file.read(std::min<qint64>(qint64(64) * 1024, RankFileSizeLimit + 1 - bytes.size()));
         if (file.error() != QFileDevice::NoError)
-            failReading(file.errorString());
+            failReading(place, file.errorString());
         if (chunk.isEmpty())
             break;
         bytes += chunk;
@@ -509,18 +505,18 @@ bool stillNamed(int fd, const QByteArray &path)
 
 } // namespace
 
-RankFileLock::RankFileLock()
+RankFileLock::RankFileLock(const RankFilePlace &place)
 {
-    requirePlace();
+    requirePlace(place);
     // The lock lives in the file's folder, which a save makes first where it may.
-    if (MakeRankFolder)
-        makeFolders(QFileInfo(RankFileName).absolutePath());
-    const ResolvedName target = savedName();
+    if (place.makeFolder)
+        makeFolders(QFileInfo(place.path).absolutePath());
+    const ResolvedName target = savedName(place);
     const QByteArray lockName = target.path + ".lock";
     const auto deadline = std::chrono::steady_clock::now() + RankFileLockWait;
     const auto heldTooLong = [&](int fd, const QByteArray &locked) {
         ::close(fd);
-        failSaving(QStringLiteral("ほかの Tilvaro が保存しています ('%1' がロックされています)").arg(QFile::decodeName(locked)));
+        failSaving(place, QStringLiteral("ほかの Tilvaro が保存しています ('%1' がロックされています)").arg(QFile::decodeName(locked)));
     };
     for (;;) {
         // The lock file beside the real file; where none can be had, the real file.
@@ -618,17 +614,17 @@ bool giveKeptAttributes(int fd, const QByteArray &target, const struct stat *old
 }
 
 // Writes every line to `fd`. Throws with the system's reason.
-void writeLines(int fd, const std::array<QByteArray, ValueCount> &lines)
+void writeLines(const RankFilePlace &place, int fd, const std::array<QByteArray, ValueCount> &lines)
 {
     for (int n = 0; n < ValueCount; ++n) {
-        saveStep(n + 1);
+        saveStep(place, n + 1);
         // A short write (a full disk, a size limit) is tried again: the second one says why.
         for (qsizetype done = 0; done < lines[n].size();) {
             const ssize_t written = ::write(fd, lines[n].constData() + done, size_t(lines[n].size() - done));
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0)
-                failSaving(qt_error_string(written < 0 ? errno : ENOSPC));
+                failSaving(place, qt_error_string(written < 0 ? errno : ENOSPC));
             done += written;
         }
     }
@@ -648,46 +644,46 @@ struct OpenFile
 // Writes the existing file in place: it keeps its node, and with it its owner, group,
 // mode and ACL, but a failure half-way leaves it damaged. Opened without following a
 // link or waiting on a FIFO, and checked to be a regular file before it is changed.
-void writeInPlace(const QByteArray &target, const std::array<QByteArray, ValueCount> &lines)
+void writeInPlace(const RankFilePlace &place, const QByteArray &target, const std::array<QByteArray, ValueCount> &lines)
 {
     OpenFile file{::open(target.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0)
-        failSaving(qt_error_string(errno));
+        failSaving(place, qt_error_string(errno));
     struct stat info {};
     if (::fstat(file.fd, &info) != 0)
-        failSaving(qt_error_string(errno));
+        failSaving(place, qt_error_string(errno));
     if (!S_ISREG(info.st_mode))
-        failSaving(QStringLiteral("通常のファイルではありません (%1)").arg(nodeKind(info.st_mode)));
+        failSaving(place, QStringLiteral("通常のファイルではありません (%1)").arg(nodeKind(info.st_mode)));
     // Written over the old bytes, then cut to size: a full disk shows before the old
     // table is gone.
     qsizetype size = 0;
     for (const QByteArray &line : lines)
         size += line.size();
-    writeLines(file.fd, lines);
-    saveStep(ValueCount + 1);
+    writeLines(place, file.fd, lines);
+    saveStep(place, ValueCount + 1);
     if (::ftruncate(file.fd, off_t(size)) != 0 || ::fsync(file.fd) != 0)
-        failSaving(qt_error_string(errno));
+        failSaving(place, qt_error_string(errno));
 }
 
 } // namespace
 
-void WriteRankFile(const RankTable &table)
+void WriteRankFile(const RankFilePlace &place, const RankTable &table)
 {
-    requirePlace();
+    requirePlace(place);
     const std::array<QByteArray, ValueCount> lines = storedLines(table);
 
-    const QString folder = QFileInfo(RankFileName).absolutePath();
-    if (MakeRankFolder && !makeFolders(folder))
-        failSaving(QStringLiteral("'%1' を作れません").arg(QDir::toNativeSeparators(folder)));
+    const QString folder = QFileInfo(place.path).absolutePath();
+    if (place.makeFolder && !makeFolders(folder))
+        failSaving(place, QStringLiteral("'%1' を作れません").arg(QDir::toNativeSeparators(folder)));
 
     // Only a regular file is replaced or written, after trusted links (a link stays a
     // link and its target is written): a folder, a FIFO or a device stays as it is.
-    const ResolvedName target = savedName();
+    const ResolvedName target = savedName(place);
     if (target.exists && !S_ISREG(target.node.st_mode))
-        failSaving(QStringLiteral("通常のファイルではありません (%1)").arg(nodeKind(target.node.st_mode)));
+        failSaving(place, QStringLiteral("通常のファイルではありません (%1)").arg(nodeKind(target.node.st_mode)));
     if (target.exists && ::faccessat(AT_FDCWD, target.path.constData(), W_OK, AT_EACCESS) != 0)
-        failSaving(QStringLiteral("Existing file %1 is not writable").arg(RankFileName));
-    saveStep(0);
+        failSaving(place, QStringLiteral("Existing file %1 is not writable").arg(place.path));
+    saveStep(place, 0);
 
     // The new file replaces the old one only when complete; until then, and after any
     // failure, the old file stays as it was. A table shared by a group may lie in a
@@ -698,8 +694,8 @@ void WriteRankFile(const RankTable &table)
     OpenFile file{::mkostemp(temporary.data(), O_CLOEXEC)};
     if (file.fd < 0) {
         if (target.exists && (errno == EACCES || errno == EPERM))
-            return writeInPlace(target.path, lines);
-        failSaving(qt_error_string(errno));
+            return writeInPlace(place, target.path, lines);
+        failSaving(place, qt_error_string(errno));
     }
     bool placed = false;
     const auto removeTemporary = qScopeGuard([&] {
@@ -708,22 +704,22 @@ void WriteRankFile(const RankTable &table)
     });
     if (!giveKeptAttributes(file.fd, target.path, target.exists ? &target.node : nullptr)) {
         if (target.exists)
-            return writeInPlace(target.path, lines);
-        failSaving(qt_error_string(errno));
+            return writeInPlace(place, target.path, lines);
+        failSaving(place, qt_error_string(errno));
     }
-    writeLines(file.fd, lines);
+    writeLines(place, file.fd, lines);
     if (::fsync(file.fd) != 0)
-        failSaving(qt_error_string(errno));
-    saveStep(ValueCount + 1);
+        failSaving(place, qt_error_string(errno));
+    saveStep(place, ValueCount + 1);
     if (::rename(temporary.constData(), target.path.constData()) != 0)
-        failSaving(qt_error_string(errno));
+        failSaving(place, qt_error_string(errno));
     placed = true;
 
     // The rename itself reaches the disk only with its folder: until then a power cut
     // could bring the old table back after OK has closed the dialog.
     const QByteArray targetFolder = target.path.left(std::max<qsizetype>(1, target.path.lastIndexOf('/')));
     OpenFile folderFile{::open(targetFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    saveStep(ValueCount + 2);
+    saveStep(place, ValueCount + 2);
     if (folderFile.fd < 0 || ::fsync(folderFile.fd) != 0)
-        failSaving(qt_error_string(errno));
+        failSaving(place, qt_error_string(errno));
 }

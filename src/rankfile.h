@@ -14,11 +14,6 @@
 #include <functional>
 #include <optional>
 
-// The file's full path, set once when the main window is created.
-extern QString RankFileName;
-// Whether a save first makes the file's folder: so for the per-user data folder.
-extern bool MakeRankFolder;
-
 // Where the ranking file lives for an executable in this folder. A copy installed
 // with its menu entry (<prefix>/bin beside <prefix>/share/applications) cannot
 // write its own folder, and a copy run from its build tree would lose its records
@@ -26,9 +21,9 @@ extern bool MakeRankFolder;
 // made on the first save. A copy put anywhere else keeps it beside itself.
 struct RankFilePlace
 {
-    QString path;
-    bool makeFolder = false;
-    QString missing; // why there is no place, when `path` is empty
+    QString path;            // the file's full path
+    bool makeFolder = false; // a save first makes its folder: so for the per-user data folder
+    QString missing;         // why there is no place, when `path` is empty
     bool operator==(const RankFilePlace &) const = default;
 };
 
@@ -49,36 +44,34 @@ RankFilePlace rankFilePlaceFor(const QString &executableFolder, const DataFolder
 // byte: one that is not UTF-8, which the program cannot name, is refused.
 DataFolder userDataFolder(const QByteArray &xdgDataHome, const QByteArray &home);
 
-// Why a save has no place for the file while RankFileName is empty.
-extern QString RankFileMissing;
-
 // A real ranking file is a few hundred bytes. No table is written whose file would
 // be larger than this, and a file whose table could not be written back so is no
 // ranking file: whatever is read can be saved again.
 constexpr qsizetype RankFileSizeLimit = qsizetype(1024) * 1024;
 
-// Fills the table from the file at RankFileName and returns true; returns false and
+// Fills the table from the file at `place` and returns true; returns false and
 // leaves the table as it was when no file (a folder does not count) is there, or
 // the name is a link that is not followed (see RankFileLock). Throws AppError when
 // the file or its folder cannot be read; the table is then unchanged.
 // `bytesRead`, when given, gets the bytes that were read, or nothing for no file.
-bool ReadRankFile(RankTable &table, std::optional<QByteArray> *bytesRead = nullptr);
+bool ReadRankFile(const RankFilePlace &place, RankTable &table, std::optional<QByteArray> *bytesRead = nullptr);
 
-// Replaces the file at RankFileName with the table; an empty name is stored as
-// "Nothing". Throws AppError when a value cannot be stored (before the file is
-// touched) or a file step fails; the previous file is then left as it was. The new
-// file takes the old one's group, mode and ACL and replaces it whole, synced with
-// its folder; where they cannot be kept, or no new file can be made beside it, the
-// old file is written in place. A new file is never writable by others, and in a
-// folder with the setgid bit that its group may write it is writable by the group.
-// Folders that the save makes are the player's alone (0700).
-void WriteRankFile(const RankTable &table);
+// Replaces the file at `place` with the table; an empty name is stored as
+// "Nothing". Throws AppError when the place has no path (saying why: `missing`), when
+// a value cannot be stored (before the file is touched) or a file step fails; the
+// previous file is then left as it was. The new file takes the old one's group, mode
+// and ACL and replaces it whole, synced with its folder; where they cannot be kept,
+// or no new file can be made beside it, the old file is written in place. A new file
+// is never writable by others, and in a folder with the setgid bit that its group
+// may write it is writable by the group. Folders that the save makes are the
+// player's alone (0700).
+void WriteRankFile(const RankFilePlace &place, const RankTable &table);
 
 // The ranking file's lock, for one read-place-write at OK: held from its making to
 // its end, so that two copies of the game saving at once each place their entry in
 // the table the other wrote.
 //
-// Its making resolves RankFileName once: links are followed only where the player
+// Its making resolves the place's path once: links are followed only where the player
 // may trust them, when the link is the player's own or belongs to the owner of the
 // folder that holds it; any other link fails the save, and reading treats it as no
 // file. While the lock is held, reading and writing go to the file it resolved.
@@ -94,7 +87,7 @@ void WriteRankFile(const RankTable &table);
 class RankFileLock
 {
 public:
-    RankFileLock();
+    explicit RankFileLock(const RankFilePlace &place);
     ~RankFileLock();
     RankFileLock(const RankFileLock &) = delete;
     RankFileLock &operator=(const RankFileLock &) = delete;

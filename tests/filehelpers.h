@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rankfile.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -26,4 +28,10 @@ inline void put(const QString &path, const QByteArray &bytes)
 inline QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// A ranking file named "tilrnk" in a test's own folder, which a save does not make.
+inline RankFilePlace rankFilePlaceIn(const QString &folder)
+{
+    return {folder + QStringLiteral("/tilrnk"), false, {}};
 }

@@ -91,7 +91,7 @@ int main(int argc, char **argv)
     ok &= save(&form, folder, QStringLiteral("main-playing"));
     // The finish places the time: with no ranking file yet, as the first record.
     QTemporaryDir rankDir;
-    RankFileName = rankDir.filePath(QStringLiteral("tilrnk"));
+    form.RankFileName = {rankDir.filePath(QStringLiteral("tilrnk")), false, {}};
     setLastMove(form);
     ok &= saveDialog([&] { QTest::mouseClick(form.P44, Qt::LeftButton); }, folder,
                      QStringLiteral("top10-first-record"));
@@ -117,7 +117,7 @@ int main(int argc, char **argv)
     // The Top 10.
     ok &= saveDialog([&] { form.Button3Click(); }, folder, QStringLiteral("top10-defaults"));
 
-    WriteRankFile(tableOf({"Hanako", "0:01:02:3", "Taro", "0:02:10:0", "Ken", "0:03:00:0", "Mia", "0:04:30:5",
+    WriteRankFile(form.RankFileName, tableOf({"Hanako", "0:01:02:3", "Taro", "0:02:10:0", "Ken", "0:03:00:0", "Mia", "0:04:30:5",
                            "Sam", "0:05:00:0", "Lee", "0:06:00:0", "Ann", "0:07:00:0", "Bob", "0:08:00:0",
                            "Eve", "0:09:00:0", "Joe", "0:10:00:0"}));
     const auto finishAt = [&](const QString &clock) {
@@ -130,7 +130,7 @@ int main(int argc, char **argv)
                      [](QWidget *dialog) { QTest::keyClicks(static_cast<TForm2 *>(dialog)->Edit5, "Player"); });
     ok &= saveDialog([&] { finishAt(QStringLiteral("1:23:45:6")); }, folder, QStringLiteral("top10-no-rank"));
 
-    WriteRankFile(tableOf({"山田太郎", "0:00:58:2", "さくら", "0:01:12:9", "ｹﾝｼﾞ", "0:01:40:0",
+    WriteRankFile(form.RankFileName, tableOf({"山田太郎", "0:00:58:2", "さくら", "0:01:12:9", "ｹﾝｼﾞ", "0:01:40:0",
                            "高橋　一二三四五六七八九十", "0:02:05:5", "Nothing", "9:59:59:9", "Nothing", "9:59:59:9",
                            "Nothing", "9:59:59:9", "Nothing", "9:59:59:9", "Nothing", "9:59:59:9", "Nothing",
                            "9:59:59:9"}));

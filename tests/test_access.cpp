@@ -88,7 +88,7 @@ private slots:
         Application::setTerminateHandler([] { QFAIL("unexpected termination"); });
         form = std::make_unique<TForm1>();
         rankDir = std::make_unique<QTemporaryDir>();
-        RankFileName = rankDir->filePath(QStringLiteral("tilrnk"));
+        form->RankFileName = rankFilePlaceIn(rankDir->path());
         form->show();
         QApplication::setActiveWindow(form.get());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -141,7 +141,7 @@ private slots:
         }));
         QCOMPARE(nameField, QString());
         QCOMPARE(timeField, QStringLiteral("0:00:42:5"));
-        const RankTable saved = rankValuesFromFileBytes(contents(RankFileName));
+        const RankTable saved = rankValuesFromFileBytes(contents(form->RankFileName.path));
         QCOMPARE(QStringList({saved[0], saved[1]}), (QStringList{"Ann", "0:00:42:5"}));
         QCOMPARE(form->announcer().lastLine(), QStringLiteral("Saved: Ann, rank 1."));
         QCOMPARE(captions(*form), SolvedCaptions);
@@ -287,7 +287,7 @@ private slots:
         QByteArray file;
         for (int k = 1; k <= 10; ++k)
             file += TForm1::ScrambleText("Ann") + "\r\n" + TForm1::ScrambleText("0:00:00:0") + "\r\n";
-        put(RankFileName, file);
+        put(form->RankFileName.path, file);
         setBoard(*form, "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 _ 15");
         form->Timer1->setEnabled(true);
         press(*form, Qt::Key_B);
@@ -415,7 +415,7 @@ private slots:
     // whole name, its last letter too. Each letter lies in the field, left to right.
     void namesAreReadWhole()
     {
-        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get()));
+        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get(), form->RankFileName));
         top10->show();
         for (const QString &name : {QStringLiteral("Ann"), QStringLiteral("Nothing"), QStringLiteral("山田")}) {
             top10->field(3)->setText(name);
@@ -445,7 +445,7 @@ private slots:
     // new record's name field takes the edit, as typing would.
     void readOnlyFieldsRefuseEditsFromAScreenReader()
     {
-        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get()));
+        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get(), form->RankFileName));
         top10->field(3)->setReadOnly(false); // rank 2's name: the new record
         for (int n : {1, 2, 3, 4}) {
             Edit *field = top10->field(n);
@@ -469,7 +469,7 @@ private slots:
     // whole name, the NUL shown by its symbol, offset for offset.
     void aNameWithANulReachesAScreenReaderWhole()
     {
-        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get()));
+        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get(), form->RankFileName));
         top10->field(1)->setText(QStringLiteral("An") + QChar(0) + QStringLiteral("n"));
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(top10->field(1));
         QVERIFY(iface && iface->textInterface());
@@ -482,7 +482,7 @@ private slots:
 
     void dialogFieldsAndButtonsAreNamed()
     {
-        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get()));
+        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get(), form->RankFileName));
         for (int k = 1; k <= 10; ++k) {
             QCOMPARE(accessibleText(top10->field(2 * k - 1), QAccessible::Name), QStringLiteral("Name, rank %1").arg(k));
             QCOMPARE(accessibleText(top10->field(2 * k), QAccessible::Name), QStringLiteral("Time, rank %1").arg(k));

@@ -9,6 +9,7 @@
 #include "platform/ticktimer.h"
 #include "boardhelpers.h"
 #include "dialoghelpers.h"
+#include "filehelpers.h"
 #include "testmain.h"
 
 #include <QAbstractButton>
@@ -82,8 +83,7 @@ private slots:
         Application::setTerminateHandler([this] { ++terminations; });
         form = std::make_unique<TForm1>();
         rankDir = std::make_unique<QTemporaryDir>();
-        RankFileName = rankDir->filePath(QStringLiteral("tilrnk")); // not where the window chose
-        MakeRankFolder = false;
+        form->RankFileName = rankFilePlaceIn(rankDir->path()); // not where the window chose
         top10Shown = 0;
         top10Closer.disconnect();
         connect(&top10Closer, &QTimer::timeout, this, [this] {
@@ -276,7 +276,7 @@ private slots:
         QVERIFY(!boxes[0].timerWhileShown);
         QCOMPARE(terminations, 1);
         QVERIFY(!form->gameRunning());
-        QVERIFY(!QFileInfo::exists(RankFileName));
+        QVERIFY(!QFileInfo::exists(form->RankFileName.path));
     }
 
     // A running clock goes on counting while the dialog of a command is open, and

@@ -174,7 +174,7 @@ private slots:
         QTest::mouseClick(form.Button2, Qt::LeftButton);
         form.Exit1->trigger();
         QCOMPARE(seams.terminations, 2);
-        QVERIFY(!QFileInfo::exists(RankFileName));
+        QVERIFY(!QFileInfo::exists(form.RankFileName.path));
     }
 
     void keyboardStartsOnStartAndTabsThroughTheButtons()

@@ -179,6 +179,7 @@ class TestRankFile : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> dir;
+    RankFilePlace place; // the file each test reads and writes
 
     QStringList filesInDir() const { return filesIn(dir->path()); }
 
@@ -187,15 +188,14 @@ private slots:
     {
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
-        RankFileName = dir->filePath(QStringLiteral("tilrnk"));
+        place = rankFilePlaceIn(dir->path());
         InjectedRankFileFault = {};
     }
 
     void cleanup()
     {
         InjectedRankFileFault = {};
-        RankFileName.clear();
-        MakeRankFolder = false;
+        place = {};
         dir.reset();
     }
 
@@ -276,9 +276,9 @@ private slots:
             expected[n] = QString::fromLatin1(TForm1::UnscrambleText(values[n]));
         QCOMPARE(rankValuesFromFileBytes(file), expected);
 
-        put(RankFileName, file);
+        put(place.path, file);
         RankTable table = defaults();
-        QVERIFY(ReadRankFile(table));
+        QVERIFY(ReadRankFile(place, table));
         QCOMPARE(table, expected);
     }
 
@@ -296,9 +296,9 @@ private slots:
             QStringLiteral("\uE000"), QStringLiteral("0:05:00:0"), // a user-defined character
             QStringLiteral("x"), QStringLiteral("9:59:59:9"),
         });
-        WriteRankFile(written);
+        WriteRankFile(place, written);
 
-        const QByteArray bytes = contents(RankFileName);
+        const QByteArray bytes = contents(place.path);
         QVERIFY(bytes.startsWith(scrambled(" \x8e\x52\x93\x63 \x91\xbe\x98\x59 ") + "\r\n")); // CP932, not UTF-8
         // Of the codes CP932 has twice, the ones Windows writes.
         QVERIFY(bytes.contains("\r\n" + scrambled("\x87\x40\x87\x54\xfa\x40\x87\x8a\xfb\xfc\xfa\xb1\x81\xca") + "\r\n"));
@@ -308,7 +308,7 @@ private slots:
         RankTable expected = written;
         expected[6] = QStringLiteral("Nothing");
         RankTable read = defaults();
-        QVERIFY(ReadRankFile(read));
+        QVERIFY(ReadRankFile(place, read));
         QCOMPARE(read, expected);
     }
 
@@ -325,10 +325,10 @@ private slots:
         QByteArray old = fileOf(plain);
         for (int n = plain.size(); n < 20; ++n)
             old += fileOf({n % 2 ? "9:59:59:9" : "Nothing"});
-        put(RankFileName, old);
+        put(place.path, old);
 
         RankTable table;
-        QVERIFY(ReadRankFile(table));
+        QVERIFY(ReadRankFile(place, table));
         QCOMPARE(table[0], QString(QChar(RankFileByteEscape + 0x80)));
         QCOMPARE(table[3], QString(QChar(RankFileByteEscape + 0x81)) + QStringLiteral(" x"));
         QString otherCodes;
@@ -336,13 +336,13 @@ private slots:
             otherCodes += QChar(RankFileByteEscape + quint8(byte));
         QCOMPARE(table[4], otherCodes);
 
-        WriteRankFile(table);
-        QCOMPARE(contents(RankFileName), old);
+        WriteRankFile(place, table);
+        QCOMPARE(contents(place.path), old);
 
         table[18] = QStringLiteral("新人");
-        WriteRankFile(table);
+        WriteRankFile(place, table);
         RankTable again;
-        QVERIFY(ReadRankFile(again));
+        QVERIFY(ReadRankFile(place, again));
         QCOMPARE(again, table);
     }
 
@@ -379,15 +379,15 @@ private slots:
 
         QVERIFY_THROWS_EXCEPTION(AppError, rankFileBytesFromValues(table));
 
-        QString message = errorOf([&] { WriteRankFile(table); });
+        QString message = errorOf([&] { WriteRankFile(place, table); });
         QVERIFY2(message.startsWith(QLatin1Char('\'') + value.left(40)), qPrintable(message));
         QVERIFY2(message.endsWith(why), qPrintable(message));
         QCOMPARE(filesInDir(), QStringList());
 
-        put(RankFileName, OldFile);
-        message = errorOf([&] { WriteRankFile(table); });
+        put(place.path, OldFile);
+        message = errorOf([&] { WriteRankFile(place, table); });
         QVERIFY2(message.endsWith(why), qPrintable(message));
-        QCOMPARE(contents(RankFileName), OldFile);
+        QCOMPARE(contents(place.path), OldFile);
         QCOMPARE(filesInDir(), QStringList{QStringLiteral("tilrnk")});
     }
 
@@ -408,22 +408,22 @@ private slots:
         QFETCH(int, step);
         QFETCH(bool, oldFile);
         if (oldFile)
-            put(RankFileName, OldFile);
+            put(place.path, OldFile);
         const RankTable table = defaults();
 
         InjectedRankFileFault.saveStep = step;
-        const QString message = errorOf([&] { WriteRankFile(table); });
-        QCOMPARE(message, QStringLiteral("'%1' を保存できません: injected fault").arg(QDir::toNativeSeparators(RankFileName)));
+        const QString message = errorOf([&] { WriteRankFile(place, table); });
+        QCOMPARE(message, QStringLiteral("'%1' を保存できません: injected fault").arg(QDir::toNativeSeparators(place.path)));
         if (oldFile) {
-            QCOMPARE(contents(RankFileName), OldFile);
+            QCOMPARE(contents(place.path), OldFile);
             QCOMPARE(filesInDir(), QStringList{QStringLiteral("tilrnk")});
         } else {
             QCOMPARE(filesInDir(), QStringList());
         }
 
         InjectedRankFileFault = {};
-        WriteRankFile(table); // the next save goes through
-        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(table));
+        WriteRankFile(place, table); // the next save goes through
+        QCOMPARE(contents(place.path), rankFileBytesFromValues(table));
         QCOMPARE(filesInDir(), QStringList{QStringLiteral("tilrnk")});
     }
 
@@ -437,11 +437,11 @@ private slots:
     void readFailureLeavesTheTable()
     {
         QFETCH(int, step);
-        put(RankFileName, OldFile);
+        put(place.path, OldFile);
         InjectedRankFileFault.readStep = step;
         RankTable table = defaults();
-        const QString message = errorOf([&] { ReadRankFile(table); });
-        QCOMPARE(message, QStringLiteral("'%1' を読み込めません: injected fault").arg(QDir::toNativeSeparators(RankFileName)));
+        const QString message = errorOf([&] { ReadRankFile(place, table); });
+        QCOMPARE(message, QStringLiteral("'%1' を読み込めません: injected fault").arg(QDir::toNativeSeparators(place.path)));
         QCOMPARE(table, defaults());
     }
 
@@ -471,13 +471,13 @@ private slots:
         QFETCH(QByteArray, start);
         QFETCH(qint64, size);
         QFETCH(bool, read);
-        put(RankFileName, start);
-        QVERIFY(QFile::resize(RankFileName, size)); // sparse: it takes no room on disk
+        put(place.path, start);
+        QVERIFY(QFile::resize(place.path, size)); // sparse: it takes no room on disk
         RankTable table = defaults();
         table[0] = QStringLiteral("kept");
         const RankTable before = table;
         std::optional<QByteArray> bytes;
-        QCOMPARE(ReadRankFile(table, &bytes), read);
+        QCOMPARE(ReadRankFile(place, table, &bytes), read);
         if (!read) {
             QCOMPARE(table, before);
             QVERIFY(!bytes);
@@ -492,11 +492,11 @@ private slots:
         RankTable table = defaults();
         table[0] = QStringLiteral("kept");
         const RankTable before = table;
-        QVERIFY(!ReadRankFile(table));
+        QVERIFY(!ReadRankFile(place, table));
         QCOMPARE(table, before);
 
         QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("tilrnk")));
-        QVERIFY(!ReadRankFile(table));
+        QVERIFY(!ReadRankFile(place, table));
         QCOMPARE(table, before);
     }
 
@@ -521,7 +521,7 @@ private slots:
         QFETCH(bool, linked);
         QFETCH(QString, kind);
         const QString target = dir->filePath(node);
-        const QString made = linked ? target : RankFileName;
+        const QString made = linked ? target : place.path;
         if (node == QLatin1String("fifo"))
             QCOMPARE(mkfifo(QFile::encodeName(made).constData(), 0644), 0);
         else if (node == QLatin1String("folder"))
@@ -530,19 +530,19 @@ private slots:
         else if (mknod(QFile::encodeName(made).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
             QSKIP("no device node can be made here");
         if (linked)
-            QVERIFY(QFile::link(target, RankFileName));
+            QVERIFY(QFile::link(target, place.path));
         const QStringList before = filesInDir();
 
         RankTable table = defaults();
-        QVERIFY(!ReadRankFile(table));
+        QVERIFY(!ReadRankFile(place, table));
         QCOMPARE(table, defaults());
 
-        const QString message = errorOf([] { WriteRankFile(defaults()); });
-        QCOMPARE(message, QStringLiteral("'%1' を保存できません: 通常のファイルではありません (%2)").arg(RankFileName, kind));
+        const QString message = errorOf([this] { WriteRankFile(place, defaults()); });
+        QCOMPARE(message, QStringLiteral("'%1' を保存できません: 通常のファイルではありません (%2)").arg(place.path, kind));
         QCOMPARE(filesInDir(), before);
-        QCOMPARE(QFileInfo(RankFileName).isSymLink(), linked);
+        QCOMPARE(QFileInfo(place.path).isSymLink(), linked);
         struct stat info {};
-        QCOMPARE(stat(QFile::encodeName(RankFileName).constData(), &info), 0);
+        QCOMPARE(stat(QFile::encodeName(place.path).constData(), &info), 0);
         QCOMPARE(S_ISFIFO(info.st_mode), node == QLatin1String("fifo"));
         QCOMPARE(S_ISDIR(info.st_mode), node == QLatin1String("folder"));
         QCOMPARE(S_ISCHR(info.st_mode), node == QLatin1String("device"));
@@ -554,13 +554,13 @@ private slots:
         const QString target = dir->filePath(QStringLiteral("records/tilrnk"));
         QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("records")));
         put(target, OldFile);
-        QVERIFY(QFile::link(target, RankFileName));
+        QVERIFY(QFile::link(target, place.path));
         RankTable table;
-        QVERIFY(ReadRankFile(table));
+        QVERIFY(ReadRankFile(place, table));
         QCOMPARE(table, rankValuesFromFileBytes(OldFile));
 
-        WriteRankFile(defaults());
-        QVERIFY(QFileInfo(RankFileName).isSymLink());
+        WriteRankFile(place, defaults());
+        QVERIFY(QFileInfo(place.path).isSymLink());
         QCOMPARE(contents(target), rankFileBytesFromValues(defaults()));
         QCOMPARE(filesInDir(), (QStringList{"records", "tilrnk"}));
     }
@@ -587,9 +587,9 @@ private slots:
         QFETCH(QString, failure);
         const QString shared = dir->filePath(QStringLiteral("shared"));
         QVERIFY(QDir().mkdir(shared));
-        RankFileName = shared + QStringLiteral("/tilrnk");
-        put(RankFileName, OldFile);
-        const QByteArray path = QFile::encodeName(RankFileName);
+        place.path = shared + QStringLiteral("/tilrnk");
+        put(place.path, OldFile);
+        const QByteArray path = QFile::encodeName(place.path);
         QCOMPARE(chmod(QFile::encodeName(dir->path()).constData(), 0755), 0);
         const bool root = geteuid() == 0;
         const QByteArray folder = QFile::encodeName(shared);
@@ -606,18 +606,18 @@ private slots:
         QCOMPARE(stat(path.constData(), &before), 0);
 
         // As at OK: the lock, which cannot be made in that folder, and the save.
-        const auto save = [] {
-            const RankFileLock lock;
-            WriteRankFile(defaults());
+        const auto save = [this] {
+            const RankFileLock lock(place);
+            WriteRankFile(place, defaults());
         };
         const QString message = root ? asNobody(save) : errorOf(save);
         QVERIFY2(failure.isEmpty() ? message.isEmpty() : message.endsWith(failure), qPrintable(message));
         QCOMPARE(filesIn(shared), QStringList{"tilrnk"});
         if (!failure.isEmpty()) {
-            QCOMPARE(contents(RankFileName), OldFile);
+            QCOMPARE(contents(place.path), OldFile);
             return;
         }
-        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(defaults()));
+        QCOMPARE(contents(place.path), rankFileBytesFromValues(defaults()));
         struct stat after {};
         QCOMPARE(stat(path.constData(), &after), 0);
         QCOMPARE(after.st_ino == before.st_ino, !folderWritable);
@@ -627,9 +627,9 @@ private slots:
     // and neither the table nor the old file is touched.
     void realReadFailureLeavesTheTable()
     {
-        RankFileName = QStringLiteral("/proc/self/mem"); // a file whose reading fails
+        place.path = QStringLiteral("/proc/self/mem"); // a file whose reading fails
         RankTable table = defaults();
-        const QString message = errorOf([&] { ReadRankFile(table); });
+        const QString message = errorOf([&] { ReadRankFile(place, table); });
         QCOMPARE(message, QStringLiteral("'/proc/self/mem' を読み込めません: Input/output error"));
         QCOMPARE(table, defaults());
     }
@@ -646,7 +646,7 @@ private slots:
     void realShortWriteKeepsTheOldFileAndSaysWhy()
     {
         QFETCH(qint64, shortBy);
-        put(RankFileName, OldFile);
+        put(place.path, OldFile);
         RankTable table = defaults();
         table[0] = QString(60, QLatin1Char('a'));
 
@@ -656,12 +656,12 @@ private slots:
         struct rlimit limited = old;
         limited.rlim_cur = rlim_t(rankFileBytesFromValues(table).size() - shortBy);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
-        const QString message = errorOf([&] { WriteRankFile(table); });
+        const QString message = errorOf([&] { WriteRankFile(place, table); });
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldSignal);
 
-        QCOMPARE(message, QStringLiteral("'%1' を保存できません: File too large").arg(QDir::toNativeSeparators(RankFileName)));
-        QCOMPARE(contents(RankFileName), OldFile);
+        QCOMPARE(message, QStringLiteral("'%1' を保存できません: File too large").arg(QDir::toNativeSeparators(place.path)));
+        QCOMPARE(contents(place.path), OldFile);
         QCOMPARE(filesInDir(), QStringList{QStringLiteral("tilrnk")});
     }
 
@@ -730,24 +730,26 @@ private slots:
         qputenv("XDG_DATA_HOME", QFile::encodeName(underTest(xdgDataHome)));
         qputenv("HOME", QFile::encodeName(underTest(home)));
         QVERIFY(QDir::setCurrent(dir->path()));
+        RankFilePlace chosen;
         {
             const TForm1 form;
+            chosen = form.RankFileName;
         }
-        const QString message = errorOf([] { WriteRankFile(defaults()); });
+        const QString message = errorOf([&] { WriteRankFile(chosen, defaults()); });
         QDir::setCurrent(oldCurrent);
         qputenv("XDG_DATA_HOME", oldData);
         qputenv("HOME", oldHome);
 
         if (file.isEmpty()) {
-            QCOMPARE(RankFileName, QString());
+            QCOMPARE(chosen.path, QString());
             QCOMPARE(message, QStringLiteral("Top 10 を保存する場所がありません: XDG_DATA_HOME も HOME も絶対パスではありません"));
             QCOMPARE(filesInDir(), QStringList());
             return;
         }
-        QCOMPARE(RankFileName, dir->filePath(file));
-        QVERIFY(MakeRankFolder);
+        QCOMPARE(chosen.path, dir->filePath(file));
+        QVERIFY(chosen.makeFolder);
         QCOMPARE(message, QString());
-        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(defaults()));
+        QCOMPARE(contents(chosen.path), rankFileBytesFromValues(defaults()));
         QCOMPARE(filesInDir(), QStringList{file.section(QLatin1Char('/'), 0, 0)});
     }
 
@@ -757,23 +759,23 @@ private slots:
     void theDataFolderIsMadeOnTheFirstSave()
     {
         const QString home = dir->filePath(QStringLiteral("home"));
-        RankFileName = home + QStringLiteral("/.local/share/tilvaro/tilrnk");
-        MakeRankFolder = true;
+        place.path = home + QStringLiteral("/.local/share/tilvaro/tilrnk");
+        place.makeFolder = true;
         RankTable table = defaults();
-        QVERIFY(!ReadRankFile(table)); // reading makes nothing
+        QVERIFY(!ReadRankFile(place, table)); // reading makes nothing
         QVERIFY(!QFileInfo::exists(home));
         const mode_t oldMask = umask(0);
         const auto maskBack = qScopeGuard([&] { umask(oldMask); });
         {
-            const RankFileLock lock;
-            QVERIFY(lockedByAnother(RankFileName + QStringLiteral(".lock")));
-            WriteRankFile(table);
+            const RankFileLock lock(place);
+            QVERIFY(lockedByAnother(place.path + QStringLiteral(".lock")));
+            WriteRankFile(place, table);
         }
-        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(table));
+        QCOMPARE(contents(place.path), rankFileBytesFromValues(table));
         for (const char *folder : {"", "/.local", "/.local/share", "/.local/share/tilvaro"})
             QCOMPARE(nodeAt(home + QLatin1String(folder)).st_mode & 07777, mode_t(0700));
-        QCOMPARE(nodeAt(RankFileName).st_mode & 07777, mode_t(0664));
-        QCOMPARE(filesIn(QFileInfo(RankFileName).path()), QStringList{"tilrnk"}); // the lock is gone
+        QCOMPARE(nodeAt(place.path).st_mode & 07777, mode_t(0664));
+        QCOMPARE(filesIn(QFileInfo(place.path).path()), QStringList{"tilrnk"}); // the lock is gone
     }
 
     // The data folder from the environment's bytes: only "/" begins an absolute path,
@@ -807,12 +809,9 @@ private slots:
         if (missing.isEmpty())
             return;
         // A build-tree copy then has no place, and a save says why.
-        const RankFilePlace place = rankFilePlaceFor(QCoreApplication::applicationDirPath(), found);
-        QCOMPARE(place.path, QString());
-        RankFileName = place.path;
-        RankFileMissing = place.missing;
-        const auto back = qScopeGuard([] { RankFileMissing.clear(); });
-        QCOMPARE(errorOf([] { WriteRankFile(defaults()); }), QStringLiteral("Top 10 を保存する場所がありません: ") + missing);
+        const RankFilePlace none = rankFilePlaceFor(QCoreApplication::applicationDirPath(), found);
+        QCOMPARE(none.path, QString());
+        QCOMPARE(errorOf([&] { WriteRankFile(none, defaults()); }), QStringLiteral("Top 10 を保存する場所がありません: ") + missing);
     }
 
     // A copy that cannot tell its own folder (no /proc, a name that is not UTF-8)
@@ -829,10 +828,10 @@ private slots:
     void theSizeLimitIsOneRule()
     {
         const RankTable atLimit = tableOfSize(RankFileSizeLimit);
-        WriteRankFile(atLimit);
-        QCOMPARE(QFileInfo(RankFileName).size(), RankFileSizeLimit);
+        WriteRankFile(place, atLimit);
+        QCOMPARE(QFileInfo(place.path).size(), RankFileSizeLimit);
         RankTable read = defaults();
-        QVERIFY(ReadRankFile(read));
+        QVERIFY(ReadRankFile(place, read));
         QCOMPARE(read, atLimit);
 
         const RankTable over = tableOfSize(RankFileSizeLimit + 1);
@@ -845,9 +844,9 @@ private slots:
             crOnly += line + "\r";
         }
         for (const QByteArray &file : {overFile, overFile.chopped(1), crOnly}) {
-            put(RankFileName, file);
+            put(place.path, file);
             read = defaults();
-            QVERIFY2(!ReadRankFile(read), qPrintable(QString::number(file.size())));
+            QVERIFY2(!ReadRankFile(place, read), qPrintable(QString::number(file.size())));
             QCOMPARE(read, defaults());
         }
     }
@@ -885,23 +884,23 @@ private slots:
         const QString link = shared + QLatin1Char('/') + linkAt;
         QVERIFY(QFile::link(linkAt == QLatin1String("sub") ? mine : target, link));
         QCOMPARE(lchown(QFile::encodeName(link).constData(), Nobody, Nobody), 0);
-        RankFileName = shared + (linkAt == QLatin1String("sub") ? QStringLiteral("/sub/tilrnk") : QStringLiteral("/tilrnk"));
+        place.path = shared + (linkAt == QLatin1String("sub") ? QStringLiteral("/sub/tilrnk") : QStringLiteral("/tilrnk"));
 
         RankTable table = defaults();
-        const QString message = errorOf([] {
-            const RankFileLock lock;
-            WriteRankFile(defaults());
+        const QString message = errorOf([this] {
+            const RankFileLock lock(place);
+            WriteRankFile(place, defaults());
         });
         if (folderIsTheirs) {
-            QVERIFY(ReadRankFile(table));
+            QVERIFY(ReadRankFile(place, table));
             QCOMPARE(message, QString());
             QCOMPARE(contents(target), rankFileBytesFromValues(defaults()));
             return;
         }
-        QVERIFY(!ReadRankFile(table));
+        QVERIFY(!ReadRankFile(place, table));
         QCOMPARE(table, defaults());
         QCOMPARE(message, QStringLiteral("'%1' を保存できません: リンク '%2' の持ち主 (nobody) はあなたでもフォルダの持ち主でもないので、たどりません")
-                              .arg(RankFileName, link));
+                              .arg(place.path, link));
         QCOMPARE(contents(target), targetExists ? OldFile : QByteArray("<unreadable>"));
         QCOMPARE(filesIn(mine), targetExists ? QStringList{"tilrnk"} : QStringList());
         QCOMPARE(filesIn(shared), QStringList{linkAt});
@@ -916,18 +915,15 @@ private slots:
         QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("records")));
         const QString real = dir->filePath(QStringLiteral("records/tilrnk"));
         put(real, OldFile);
-        QVERIFY(QFile::link(real, RankFileName));
+        QVERIFY(QFile::link(real, place.path));
         RankFileLockWait = std::chrono::milliseconds(50);
         const auto waitBack = qScopeGuard([] { RankFileLockWait = std::chrono::milliseconds(10000); });
         {
-            const RankFileLock byLink;
+            const RankFileLock byLink(place);
             QVERIFY(lockedByAnother(real + QStringLiteral(".lock")));
-            const QString linkName = RankFileName;
-            RankFileName = real;
-            QCOMPARE(errorOf([] { const RankFileLock byPath; }),
+            QCOMPARE(errorOf([&] { const RankFileLock byPath(rankFilePlaceIn(dir->filePath(QStringLiteral("records")))); }),
                      QStringLiteral("'%1' を保存できません: ほかの Tilvaro が保存しています ('%2' がロックされています)")
                          .arg(real, real + QStringLiteral(".lock")));
-            RankFileName = linkName;
         }
         QCOMPARE(filesIn(dir->filePath(QStringLiteral("records"))), QStringList{"tilrnk"});
     }
@@ -935,7 +931,7 @@ private slots:
     // Another copy that lets the lock go within the wait is waited for.
     void aLockLetGoWithinTheWaitIsWaitedFor()
     {
-        const int other = open(QFile::encodeName(RankFileName + QStringLiteral(".lock")).constData(),
+        const int other = open(QFile::encodeName(place.path + QStringLiteral(".lock")).constData(),
                                O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         QVERIFY(other >= 0);
         QCOMPARE(flock(other, LOCK_EX), 0);
@@ -943,13 +939,13 @@ private slots:
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             close(other);
         });
-        const QString message = errorOf([] {
-            const RankFileLock lock;
-            WriteRankFile(defaults());
+        const QString message = errorOf([this] {
+            const RankFileLock lock(place);
+            WriteRankFile(place, defaults());
         });
         letGo.join();
         QCOMPARE(message, QString());
-        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(defaults()));
+        QCOMPARE(contents(place.path), rankFileBytesFromValues(defaults()));
         QCOMPARE(filesInDir(), QStringList{"tilrnk"});
     }
 
@@ -969,10 +965,10 @@ private slots:
     void aPlantedLockNeverHangsOrBlocks()
     {
         QFETCH(QString, planted);
-        const QString lockName = RankFileName + QStringLiteral(".lock");
+        const QString lockName = place.path + QStringLiteral(".lock");
         const QByteArray lockPath = QFile::encodeName(lockName);
         const QString victim = dir->filePath(QStringLiteral("victim"));
-        put(RankFileName, OldFile);
+        put(place.path, OldFile);
         if (planted == QLatin1String("fifo"))
             QCOMPARE(mkfifo(lockPath.constData(), 0666), 0);
         else if (planted == QLatin1String("zero"))
@@ -987,9 +983,9 @@ private slots:
             QVERIFY(QFile::resize(lockName, qint64(1536) * 1024 * 1024));
         const struct stat before = nodeAt(lockName);
 
-        const auto save = [] {
-            const RankFileLock lock;
-            WriteRankFile(defaults());
+        const auto save = [this] {
+            const RankFileLock lock(place);
+            WriteRankFile(place, defaults());
         };
         QString message;
         if (planted == QLatin1String("theirs")) {
@@ -998,13 +994,13 @@ private slots:
             // In the player's folder, root's file that the player may read but not write.
             QCOMPARE(chmod(lockPath.constData(), 0644), 0);
             QCOMPARE(chown(QFile::encodeName(dir->path()).constData(), Nobody, Nobody), 0);
-            QCOMPARE(chown(QFile::encodeName(RankFileName).constData(), Nobody, Nobody), 0);
+            QCOMPARE(chown(QFile::encodeName(place.path).constData(), Nobody, Nobody), 0);
             message = asNobody(save);
         } else {
             message = errorOf(save);
         }
         QCOMPARE(message, QString());
-        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(defaults()));
+        QCOMPARE(contents(place.path), rankFileBytesFromValues(defaults()));
         // A regular file there served as the lock, and went with it.
         if (planted == QLatin1String("theirs") || planted == QLatin1String("huge"))
             return;
@@ -1035,8 +1031,8 @@ private slots:
             QSKIP("files of other users and groups can only be made as root");
         constexpr gid_t Users = 100;
         const QByteArray folder = QFile::encodeName(dir->path());
-        const QByteArray path = QFile::encodeName(RankFileName);
-        put(RankFileName, OldFile);
+        const QByteArray path = QFile::encodeName(place.path);
+        put(place.path, OldFile);
         QCOMPARE(chown(folder.constData(), asMember ? Nobody : 0, Users), 0);
         QCOMPARE(chmod(folder.constData(), 0775), 0);
         // One who may not give the group writes the file as its owner.
@@ -1044,18 +1040,18 @@ private slots:
         const QByteArray acl = aclFor0660();
         if (setxattr(path.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0) != 0)
             QSKIP("this file system keeps no ACL");
-        const struct stat before = nodeAt(RankFileName);
+        const struct stat before = nodeAt(place.path);
         QCOMPARE(before.st_mode & 07777, mode_t(0660));
 
-        const auto save = [] { WriteRankFile(defaults()); };
+        const auto save = [this] { WriteRankFile(place, defaults()); };
         const QString message = asMember ? asNobody(save, groupKeepable ? std::vector<gid_t>{Users} : std::vector<gid_t>{})
                                          : errorOf(save);
         QCOMPARE(message, QString());
-        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(defaults()));
-        const struct stat after = nodeAt(RankFileName);
+        QCOMPARE(contents(place.path), rankFileBytesFromValues(defaults()));
+        const struct stat after = nodeAt(place.path);
         QCOMPARE(after.st_gid, gid_t(Users));
         QCOMPARE(after.st_mode & 07777, mode_t(0660));
-        QCOMPARE(aclOf(RankFileName), acl);
+        QCOMPARE(aclOf(place.path), acl);
         QCOMPARE(after.st_ino == before.st_ino, !groupKeepable);
         QCOMPARE(after.st_uid, asMember ? Nobody : uid_t(0));
         QCOMPARE(filesInDir(), QStringList{"tilrnk"});
@@ -1069,24 +1065,24 @@ private slots:
         QCOMPARE(chmod(folder.constData(), 02775), 0);
         const mode_t oldMask = umask(022);
         const auto maskBack = qScopeGuard([&] { umask(oldMask); });
-        WriteRankFile(defaults());
-        QCOMPARE(nodeAt(RankFileName).st_mode & 07777, mode_t(0664));
-        QCOMPARE(nodeAt(RankFileName).st_gid, nodeAt(dir->path()).st_gid);
+        WriteRankFile(place, defaults());
+        QCOMPARE(nodeAt(place.path).st_mode & 07777, mode_t(0664));
+        QCOMPARE(nodeAt(place.path).st_gid, nodeAt(dir->path()).st_gid);
     }
 
     // No new file can be made beside a writable table: in a folder the system refuses
     // it with EPERM (immutable) the table is written in place, as with EACCES.
     void anImmutableFolderIsWrittenInPlace()
     {
-        put(RankFileName, OldFile);
+        put(place.path, OldFile);
         const QByteArray folder = QFile::encodeName(dir->path());
         if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), dir->path()}) != 0)
             QSKIP("chattr +i is not available here (not root, or a file system without it)");
         const auto mutableAgain = qScopeGuard([&] { QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), dir->path()}); });
-        const ino_t before = nodeAt(RankFileName).st_ino;
-        QCOMPARE(errorOf([] { WriteRankFile(defaults()); }), QString());
-        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(defaults()));
-        QCOMPARE(nodeAt(RankFileName).st_ino, before);
+        const ino_t before = nodeAt(place.path).st_ino;
+        QCOMPARE(errorOf([this] { WriteRankFile(place, defaults()); }), QString());
+        QCOMPARE(contents(place.path), rankFileBytesFromValues(defaults()));
+        QCOMPARE(nodeAt(place.path).st_ino, before);
         QCOMPARE(filesInDir(), QStringList{"tilrnk"});
 
         // A FIFO put there between the look and the opening holds nothing up: it is
@@ -1097,12 +1093,12 @@ private slots:
                 return;
             QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
             QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), dir->path()});
-            QCOMPARE(rename(QFile::encodeName(fifo).constData(), QFile::encodeName(RankFileName).constData()), 0);
+            QCOMPARE(rename(QFile::encodeName(fifo).constData(), QFile::encodeName(place.path).constData()), 0);
             QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), dir->path()});
         };
-        const QString message = errorOf([] { WriteRankFile(defaults()); });
-        QVERIFY2(message.startsWith(QStringLiteral("'%1' を保存できません: ").arg(RankFileName)), qPrintable(message));
-        QVERIFY(S_ISFIFO(nodeAt(RankFileName).st_mode));
+        const QString message = errorOf([this] { WriteRankFile(place, defaults()); });
+        QVERIFY2(message.startsWith(QStringLiteral("'%1' を保存できません: ").arg(place.path)), qPrintable(message));
+        QVERIFY(S_ISFIFO(nodeAt(place.path).st_mode));
     }
 
     // A ranking file the player cannot read, or a folder on its way that the player
@@ -1120,18 +1116,18 @@ private slots:
         QFETCH(bool, folderClosed);
         const QString folder = dir->filePath(QStringLiteral("data"));
         QVERIFY(QDir().mkdir(folder));
-        RankFileName = folder + QStringLiteral("/tilrnk");
-        put(RankFileName, OldFile);
+        place.path = folder + QStringLiteral("/tilrnk");
+        put(place.path, OldFile);
         QCOMPARE(chmod(QFile::encodeName(dir->path()).constData(), 0755), 0);
-        QCOMPARE(chmod(QFile::encodeName(folderClosed ? folder : RankFileName).constData(), 0), 0);
+        QCOMPARE(chmod(QFile::encodeName(folderClosed ? folder : place.path).constData(), 0), 0);
         const auto openAgain = qScopeGuard([&] { chmod(QFile::encodeName(folder).constData(), 0755); });
-        const auto read = [] {
+        const auto read = [this] {
             RankTable table;
-            if (!ReadRankFile(table))
+            if (!ReadRankFile(place, table))
                 throw AppError(QStringLiteral("no file"));
         };
         const QString message = geteuid() == 0 ? asNobody(read) : errorOf(read);
-        QCOMPARE(message, QStringLiteral("'%1' を読み込めません: Permission denied").arg(RankFileName));
+        QCOMPARE(message, QStringLiteral("'%1' を読み込めません: Permission denied").arg(place.path));
     }
 
     // A node put under the name between looking at it and opening it is not read:
@@ -1146,7 +1142,7 @@ private slots:
     void aNodeSwappedInBeforeOpeningIsNotRead()
     {
         QFETCH(bool, fifo);
-        put(RankFileName, OldFile);
+        put(place.path, OldFile);
         const QString other = dir->filePath(QStringLiteral("other"));
         put(dir->filePath(QStringLiteral("table")), rankFileBytesFromValues(defaults()));
         if (fifo)
@@ -1155,12 +1151,12 @@ private slots:
             QVERIFY(QFile::link(dir->filePath(QStringLiteral("table")), other));
         InjectedRankFileFault.atReadStep = [&](int step) {
             if (step == 0)
-                QCOMPARE(rename(QFile::encodeName(other).constData(), QFile::encodeName(RankFileName).constData()), 0);
+                QCOMPARE(rename(QFile::encodeName(other).constData(), QFile::encodeName(place.path).constData()), 0);
         };
         RankTable table;
         table[0] = QStringLiteral("kept");
         const RankTable before = table;
-        QVERIFY(!ReadRankFile(table));
+        QVERIFY(!ReadRankFile(place, table));
         QCOMPARE(table, before);
     }
 
@@ -1169,41 +1165,41 @@ private slots:
     void aFolderThatCannotBeSyncedFailsTheSave()
     {
         InjectedRankFileFault.saveStep = 22;
-        QCOMPARE(errorOf([] { WriteRankFile(defaults()); }),
-                 QStringLiteral("'%1' を保存できません: injected fault").arg(RankFileName));
+        QCOMPARE(errorOf([this] { WriteRankFile(place, defaults()); }),
+                 QStringLiteral("'%1' を保存できません: injected fault").arg(place.path));
     }
 
     // A real failure to put the new file in place (a folder put there meanwhile) is
     // reported with the system's reason, and the new file goes.
     void aRealRenameFailureIsReported()
     {
-        put(RankFileName, OldFile);
+        put(place.path, OldFile);
         InjectedRankFileFault.atSaveStep = [&](int step) {
             if (step == 21) {
-                QFile::remove(RankFileName);
-                QVERIFY(QDir().mkpath(RankFileName + QStringLiteral("/inside")));
+                QFile::remove(place.path);
+                QVERIFY(QDir().mkpath(place.path + QStringLiteral("/inside")));
             }
         };
-        QCOMPARE(errorOf([] { WriteRankFile(defaults()); }),
-                 QStringLiteral("'%1' を保存できません: Is a directory").arg(RankFileName));
+        QCOMPARE(errorOf([this] { WriteRankFile(place, defaults()); }),
+                 QStringLiteral("'%1' を保存できません: Is a directory").arg(place.path));
         QCOMPARE(filesInDir(), QStringList{"tilrnk"});
-        QVERIFY(QFileInfo::exists(RankFileName + QStringLiteral("/inside")));
+        QVERIFY(QFileInfo::exists(place.path + QStringLiteral("/inside")));
     }
 
     void saveFailuresNameTheFileAndTheReason()
     {
         // A folder in the file's place.
         QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("tilrnk")));
-        QString message = errorOf([] { WriteRankFile(defaults()); });
-        QVERIFY2(message.startsWith(QStringLiteral("'%1' を保存できません: ").arg(RankFileName)), qPrintable(message));
-        QVERIFY2(message.size() > RankFileName.size() + 12, qPrintable(message)); // a reason follows
-        QVERIFY(QFileInfo(RankFileName).isDir());
+        QString message = errorOf([this] { WriteRankFile(place, defaults()); });
+        QVERIFY2(message.startsWith(QStringLiteral("'%1' を保存できません: ").arg(place.path)), qPrintable(message));
+        QVERIFY2(message.size() > place.path.size() + 12, qPrintable(message)); // a reason follows
+        QVERIFY(QFileInfo(place.path).isDir());
         QCOMPARE(filesInDir(), QStringList{QStringLiteral("tilrnk")});
 
         // A folder that does not exist.
-        RankFileName = dir->filePath(QStringLiteral("gone/tilrnk"));
-        message = errorOf([] { WriteRankFile(defaults()); });
-        QVERIFY2(message.startsWith(QStringLiteral("'%1' を保存できません: ").arg(RankFileName)), qPrintable(message));
+        place.path = dir->filePath(QStringLiteral("gone/tilrnk"));
+        message = errorOf([this] { WriteRankFile(place, defaults()); });
+        QVERIFY2(message.startsWith(QStringLiteral("'%1' を保存できません: ").arg(place.path)), qPrintable(message));
         QVERIFY(!QFileInfo::exists(dir->filePath(QStringLiteral("gone"))));
     }
 };

@@ -67,12 +67,14 @@ struct Shown
     bool yourTimeShown = false;
     QString yourTime;
     QString focus;
+    int newEntryRank = -1; // the rank of the entry that OK saves, 0 for none
 };
 
 Shown shownBy(TForm2 *dialog)
 {
     Shown shown;
     shown.fields = dialog->fieldTexts();
+    shown.newEntryRank = dialog->newEntryRank;
     for (int n = 1; n <= 20; ++n)
         if (!dialog->field(n)->isReadOnly())
             shown.writable << n;
@@ -125,6 +127,10 @@ class TestTop10 : public QObject
 
     QStringList filesInDir() const { return filesIn(dir->path()); }
 
+    // Where the window reads and saves its Top 10.
+    RankFilePlace &place() { return form->RankFileName; }
+    QString rankFile() const { return form->RankFileName.path; }
+
     Shown finishAndLook(const QString &clock)
     {
         Shown shown;
@@ -143,9 +149,7 @@ private slots:
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
         window.open();
-        RankFileName = dir->filePath(QStringLiteral("tilrnk"));
-        MakeRankFolder = false; // the window chose the data folder of a build-tree copy
-        SaveRanking = false;
+        place() = rankFilePlaceIn(dir->path()); // the window chose the data folder of a build-tree copy
     }
 
     void cleanup()
@@ -237,7 +241,7 @@ private slots:
             QVERIFY(!dialog->isVisible());
         }));
         QTRY_VERIFY(seen.isNull()); // released once closed
-        QVERIFY(!QFile::exists(RankFileName));
+        QVERIFY(!QFile::exists(rankFile()));
         QVERIFY(boxes.isEmpty());
     }
 
@@ -259,17 +263,18 @@ private slots:
     {
         QFETCH(QByteArray, file);
         QFETCH(RankTable, shown);
-        put(RankFileName, file);
-        SaveRanking = true; // the view sets it back
+        put(rankFile(), file);
         RankTable seen;
+        bool holdsNewEntry = true;
         QVERIFY(withDialog([&] { QTest::mouseClick(form->Button3, Qt::LeftButton); },
                            [&](TForm2 *dialog) {
                                seen = dialog->fieldTexts();
+                               holdsNewEntry = dialog->holdsNewEntry();
                                pressOk(dialog);
                            }));
         QCOMPARE(seen, shown);
-        QVERIFY(!SaveRanking);
-        QCOMPARE(contents(RankFileName), file);
+        QVERIFY(!holdsNewEntry);
+        QCOMPARE(contents(rankFile()), file);
         QVERIFY(boxes.isEmpty());
     }
 
@@ -282,7 +287,7 @@ private slots:
             QTest::keyClick(dialog->Edit1, Qt::Key_Return);
             QTest::keyClick(dialog->Edit1, Qt::Key_Enter, Qt::KeypadModifier);
             QVERIFY(dialog->isVisible());
-            QVERIFY(!QFile::exists(RankFileName));
+            QVERIFY(!QFile::exists(rankFile()));
             for (int i = 0; i < 10; ++i)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), dialog->SpeedButton1);
@@ -290,7 +295,7 @@ private slots:
             QVERIFY(!dialog->isVisible());
         }));
         QVERIFY(boxes.isEmpty());
-        const RankTable saved = rankValuesFromFileBytes(contents(RankFileName));
+        const RankTable saved = rankValuesFromFileBytes(contents(rankFile()));
         QCOMPARE(QStringList({saved[0], saved[1]}), (QStringList{"Ann", "0:00:30:0"}));
     }
 
@@ -298,7 +303,7 @@ private slots:
     // new record's field says that it is the player's.
     void namesTellTheirRankAndTime()
     {
-        put(RankFileName, rankFileBytesFromValues(minutesTable()));
+        put(rankFile(), rankFileBytesFromValues(minutesTable()));
         QStringList described;
         QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:02:30:5")); }, [&](TForm2 *dialog) {
             for (int k = 1; k <= 10; ++k)
@@ -313,9 +318,9 @@ private slots:
         // The view: the defaults without a file, and empty times in a file of 0 bytes.
         for (const bool empty : {false, true}) {
             if (empty)
-                put(RankFileName, QByteArray());
+                put(rankFile(), QByteArray());
             else
-                QFile::remove(RankFileName);
+                QFile::remove(rankFile());
             QVERIFY(withDialog([&] { form->Button3Click(); }, [&](TForm2 *dialog) {
                 described.clear();
                 for (int k = 1; k <= 10; ++k)
@@ -347,7 +352,7 @@ private slots:
             QCOMPARE(shown.fields[1], clock);
             QCOMPARE(dialog->Edit1->palette().color(QPalette::Base), QColor(Qt::white));
             QVERIFY(!shown.yourTimeShown);
-            QVERIFY(SaveRanking);
+            QCOMPARE(shown.newEntryRank, 1);
             QTest::keyClicks(dialog->Edit1, "Yamada ");
             typeByInputMethod(dialog->Edit1, QStringLiteral("山田"));
             pressOk(dialog);
@@ -361,7 +366,7 @@ private slots:
         QByteArray expected = TForm1::ScrambleText(name) + "\r\n" + TForm1::ScrambleText(clock.toLatin1()) + "\r\n";
         for (int k = 2; k <= 10; ++k)
             expected += TForm1::ScrambleText("Nothing") + "\r\n" + TForm1::ScrambleText("9:59:59:9") + "\r\n";
-        QCOMPARE(contents(RankFileName), expected);
+        QCOMPARE(contents(rankFile()), expected);
 
         RankTable seen;
         QVERIFY(withDialog([&] { form->Button3Click(); }, [&](TForm2 *dialog) {
@@ -407,8 +412,8 @@ private slots:
         QFETCH(QString, clock);
         QFETCH(int, rank);
         QFETCH(QStringList, shown);
-        WriteRankFile(minutesTable());
-        const QByteArray file = contents(RankFileName);
+        WriteRankFile(place(), minutesTable());
+        const QByteArray file = contents(rankFile());
 
         const Shown seen = finishAndLook(clock);
         QVERIFY(boxes.isEmpty());
@@ -417,35 +422,37 @@ private slots:
             QVERIFY(seen.writable.isEmpty());
             QVERIFY(seen.yourTimeShown);
             QCOMPARE(seen.yourTime, clock);
-            QVERIFY(!SaveRanking);
-            QCOMPARE(contents(RankFileName), file); // OK wrote nothing
+            QCOMPARE(seen.newEntryRank, 0);
+            QCOMPARE(contents(rankFile()), file); // OK wrote nothing
             return;
         }
         QCOMPARE(seen.writable, QList<int>{2 * rank - 1});
         QVERIFY(!seen.yourTimeShown);
-        QVERIFY(SaveRanking);
+        QCOMPARE(seen.newEntryRank, rank);
         // OK with the name left empty stores "Nothing".
         shown[2 * rank - 2] = QStringLiteral("Nothing");
-        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(tableOf(shown)));
+        QCOMPARE(contents(rankFile()), rankFileBytesFromValues(tableOf(shown)));
     }
 
     // A finish that makes no rank after one that made a rank: OK writes nothing,
     // not even the same table again.
     void aFinishWithoutARankAfterARankedOneWritesNothing()
     {
-        WriteRankFile(minutesTable());
-        QVERIFY(finishAndLook(QStringLiteral("0:00:30:0")).writable == QList<int>{1});
-        QVERIFY(SaveRanking);
-        const QByteArray file = contents(RankFileName);
+        WriteRankFile(place(), minutesTable());
+        const Shown ranked = finishAndLook(QStringLiteral("0:00:30:0"));
+        QVERIFY(ranked.writable == QList<int>{1});
+        QCOMPARE(ranked.newEntryRank, 1);
+        const QByteArray file = contents(rankFile());
         struct stat before {};
-        QCOMPARE(stat(QFile::encodeName(RankFileName).constData(), &before), 0);
+        QCOMPARE(stat(QFile::encodeName(rankFile()).constData(), &before), 0);
 
-        QVERIFY(finishAndLook(QStringLiteral("1:00:00:0")).yourTimeShown);
-        QVERIFY(!SaveRanking);
+        const Shown unranked = finishAndLook(QStringLiteral("1:00:00:0"));
+        QVERIFY(unranked.yourTimeShown);
+        QCOMPARE(unranked.newEntryRank, 0);
         struct stat after {};
-        QCOMPARE(stat(QFile::encodeName(RankFileName).constData(), &after), 0);
+        QCOMPARE(stat(QFile::encodeName(rankFile()).constData(), &after), 0);
         QCOMPARE(after.st_ino, before.st_ino); // a save puts a new file in place
-        QCOMPARE(contents(RankFileName), file);
+        QCOMPARE(contents(rankFile()), file);
     }
 
     // An unreadable time that the search reaches ends the placing: one error box,
@@ -476,8 +483,7 @@ private slots:
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, box);
-        put(RankFileName, file);
-        SaveRanking = true;
+        put(rankFile(), file);
         const bool opened = withDialog([&] { finishAt(QStringLiteral("0:02:00:0")); });
         if (box.isEmpty()) {
             QVERIFY(opened);
@@ -486,8 +492,8 @@ private slots:
         }
         QVERIFY(!opened);
         QCOMPARE(boxes, QStringList{box});
-        QVERIFY(SaveRanking); // as it was
-        QCOMPARE(contents(RankFileName), file);
+        QVERIFY(!Form2); // as it was: the placing made no dialog to hold the entry
+        QCOMPARE(contents(rankFile()), file);
         QVERIFY(!form->gameRunning());
         QVERIFY(!form->P11->isEnabled());
         QCOMPARE(form->Label2->text(), QStringLiteral("0:02:00:0"));
@@ -499,7 +505,7 @@ private slots:
     // A file that cannot be read ends the view and the placing before any dialog.
     void readFailureShowsNoDialog()
     {
-        RankFileName = QStringLiteral("/proc/self/mem");
+        place().path = QStringLiteral("/proc/self/mem");
         const QString box = QStringLiteral("Tilvaro|'/proc/self/mem' を読み込めません: Input/output error.");
         QVERIFY(!withDialog([&] { QTest::mouseClick(form->Button3, Qt::LeftButton); }));
         QVERIFY(!withDialog([&] { finishAt(QStringLiteral("0:00:10:0")); }));
@@ -510,7 +516,7 @@ private slots:
     // Esc closes it without saving, and OK tries the whole save again.
     void failingSaveKeepsTheDialogAndOffersAWayOut()
     {
-        RankFileName = dir->filePath(QStringLiteral("gone/tilrnk")); // a folder that is not there
+        place().path = dir->filePath(QStringLiteral("gone/tilrnk")); // a folder that is not there
         QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:42:0")); }, [&](TForm2 *dialog) {
             QTest::keyClicks(dialog->Edit1, "Ann");
             QTest::keyClick(dialog->Edit1, Qt::Key_Escape); // no way out before a failure
@@ -518,23 +524,23 @@ private slots:
 
             pressOk(dialog);
             QCOMPARE(boxes.size(), 1);
-            QVERIFY2(boxes[0].startsWith(QStringLiteral("Tilvaro|'%1' を保存できません: ").arg(RankFileName)),
+            QVERIFY2(boxes[0].startsWith(QStringLiteral("Tilvaro|'%1' を保存できません: ").arg(rankFile())),
                      qPrintable(boxes[0]));
             QVERIFY2(boxes[0].contains(QStringLiteral("Esc")), qPrintable(boxes[0]));
             QVERIFY(dialog->isVisible());
             QCOMPARE(dialog->Edit1->text(), QStringLiteral("Ann"));
             QVERIFY(!dialog->Edit1->isReadOnly());
-            QVERIFY(SaveRanking);
+            QVERIFY(dialog->holdsNewEntry());
 
             // The folder comes back: another OK saves.
             QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("gone")));
             pressOk(dialog);
         }));
         QCOMPARE(boxes.size(), 1);
-        QCOMPARE(rankValuesFromFileBytes(contents(RankFileName))[0], QStringLiteral("Ann"));
+        QCOMPARE(rankValuesFromFileBytes(contents(rankFile()))[0], QStringLiteral("Ann"));
 
         // With the folder gone for good, Esc leaves after the failure, writing nothing.
-        RankFileName = dir->filePath(QStringLiteral("still-gone/tilrnk"));
+        place().path = dir->filePath(QStringLiteral("still-gone/tilrnk"));
         boxes.clear();
         QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:41:0")); }, [&](TForm2 *dialog) {
             pressOk(dialog);
@@ -560,8 +566,7 @@ private slots:
     {
         QFETCH(bool, laterSavesFirst);
         TForm1 other; // the second copy, which finishes faster
-        RankFileName = dir->filePath(QStringLiteral("tilrnk")); // its window chose another place
-        MakeRankFolder = false;
+        other.RankFileName = place(); // its window chose another place
         QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:01:00:0")); }, [&](TForm2 *first) {
             QTest::keyClicks(first->Edit1, "Ann");
             // The first dialog keeps the second copy's window from input: its
@@ -583,7 +588,7 @@ private slots:
                 pressOk(first);
         }));
         QVERIFY(boxes.isEmpty());
-        QCOMPARE(rankValuesFromFileBytes(contents(RankFileName)),
+        QCOMPARE(rankValuesFromFileBytes(contents(rankFile())),
                  tableOf({"Bob", "0:00:50:0", "Ann", "0:01:00:0", "Nothing", "9:59:59:9", "Nothing", "9:59:59:9",
                           "Nothing", "9:59:59:9", "Nothing", "9:59:59:9", "Nothing", "9:59:59:9",
                           "Nothing", "9:59:59:9", "Nothing", "9:59:59:9", "Nothing", "9:59:59:9"}));
@@ -598,14 +603,14 @@ private slots:
                                           "E", "0:00:50:0", "F", "0:01:00:0", "G", "0:01:10:0", "H", "0:01:20:0",
                                           "I", "0:01:30:0", "J", "0:01:40:0"});
         QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:01:45:0")); }, [&](TForm2 *dialog) {
-            WriteRankFile(faster);
+            WriteRankFile(place(), faster);
             QTest::keyClicks(dialog->Edit1, "Ann");
             pressOk(dialog);
             QVERIFY(!dialog->isVisible());
         }));
         QCOMPARE(boxes, QStringList{"Tilvaro|Top 10 はこの間にほかの Tilvaro で書き換えられ、タイム 0:01:45:0 は "
                                     "10 位までに入らなくなりました。記録は保存されません。"});
-        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(faster));
+        QCOMPARE(contents(rankFile()), rankFileBytesFromValues(faster));
     }
 
     // A file that cannot be read at OK, or whose table cannot be searched, fails
@@ -622,13 +627,13 @@ private slots:
     {
         QFETCH(bool, readFails);
         QFETCH(QString, box);
-        WriteRankFile(minutesTable());
+        WriteRankFile(place(), minutesTable());
         QByteArray changed;
         QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:30:0")); }, [&](TForm2 *dialog) {
             RankTable damaged = minutesTable();
             damaged[1] = QStringLiteral("bad");
-            WriteRankFile(damaged);
-            changed = contents(RankFileName);
+            WriteRankFile(place(), damaged);
+            changed = contents(rankFile());
             InjectedRankFileFault.readStep = readFails ? 1 : -1;
             QTest::keyClicks(dialog->Edit1, "Ann");
             pressOk(dialog);
@@ -639,14 +644,14 @@ private slots:
         }));
         QCOMPARE(boxes.size(), 1);
         QVERIFY2(boxes[0].contains(box) && boxes[0].contains(QStringLiteral("Esc")), qPrintable(boxes[0]));
-        QCOMPARE(contents(RankFileName), changed);
+        QCOMPARE(contents(rankFile()), changed);
     }
 
     // A save waits for the lock of another copy that is saving; held too long, it
     // fails the save, naming the lock's file, and OK saves once the lock is gone.
     void aSaveTakesTheLock()
     {
-        const QString lockName = RankFileName + QStringLiteral(".lock");
+        const QString lockName = rankFile() + QStringLiteral(".lock");
         int otherCopy = open(QFile::encodeName(lockName).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         QVERIFY(otherCopy >= 0);
         QCOMPARE(flock(otherCopy, LOCK_EX), 0);
@@ -655,15 +660,15 @@ private slots:
             QTest::keyClicks(dialog->Edit1, "Ann");
             pressOk(dialog);
             QVERIFY(dialog->isVisible());
-            QVERIFY(!QFile::exists(RankFileName));
+            QVERIFY(!QFile::exists(rankFile()));
             close(otherCopy);
             pressOk(dialog);
         }));
         QCOMPARE(boxes.size(), 1);
         QVERIFY2(boxes[0].startsWith(QStringLiteral("Tilvaro|'%1' を保存できません: ほかの Tilvaro が保存しています ('%2' がロックされています)\n")
-                                         .arg(RankFileName, lockName)),
+                                         .arg(rankFile(), lockName)),
                  qPrintable(boxes[0]));
-        QCOMPARE(rankValuesFromFileBytes(contents(RankFileName))[0], QStringLiteral("Ann"));
+        QCOMPARE(rankValuesFromFileBytes(contents(rankFile()))[0], QStringLiteral("Ann"));
         QCOMPARE(filesInDir(), QStringList{"tilrnk"});
     }
 
@@ -671,10 +676,10 @@ private slots:
     // default entries; the table the dialog showed is not written, nor an empty one.
     void aFileDeletedBeforeOkGivesRankOneAmongTheDefaults()
     {
-        WriteRankFile(minutesTable());
+        WriteRankFile(place(), minutesTable());
         QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:02:30:0")); }, [&](TForm2 *dialog) {
             QVERIFY(!dialog->Edit5->isReadOnly()); // rank 3 in the table read
-            QVERIFY(QFile::remove(RankFileName));
+            QVERIFY(QFile::remove(rankFile()));
             QTest::keyClicks(dialog->Edit5, "Ann");
             pressOk(dialog);
         }));
@@ -682,7 +687,7 @@ private slots:
         RankTable expected = defaultRankTable();
         expected[0] = QStringLiteral("Ann");
         expected[1] = QStringLiteral("0:02:30:0");
-        QCOMPARE(contents(RankFileName), rankFileBytesFromValues(expected));
+        QCOMPARE(contents(rankFile()), rankFileBytesFromValues(expected));
     }
 
     // A real failure to put the new file in place keeps the dialog with its name;
@@ -692,20 +697,20 @@ private slots:
         QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:30:0")); }, [&](TForm2 *dialog) {
             InjectedRankFileFault.atSaveStep = [&](int step) {
                 if (step == 21)
-                    QVERIFY(QDir().mkpath(RankFileName + QStringLiteral("/inside")));
+                    QVERIFY(QDir().mkpath(rankFile() + QStringLiteral("/inside")));
             };
             QTest::keyClicks(dialog->Edit1, "Ann");
             pressOk(dialog);
             QVERIFY(dialog->isVisible());
             QCOMPARE(dialog->Edit1->text(), QStringLiteral("Ann"));
             InjectedRankFileFault = {};
-            QVERIFY(QDir(RankFileName).removeRecursively());
+            QVERIFY(QDir(rankFile()).removeRecursively());
             pressOk(dialog);
         }));
         QCOMPARE(boxes.size(), 1);
-        QVERIFY2(boxes[0].startsWith(QStringLiteral("Tilvaro|'%1' を保存できません: Is a directory\n").arg(RankFileName)),
+        QVERIFY2(boxes[0].startsWith(QStringLiteral("Tilvaro|'%1' を保存できません: Is a directory\n").arg(rankFile())),
                  qPrintable(boxes[0]));
-        QCOMPARE(rankValuesFromFileBytes(contents(RankFileName))[0], QStringLiteral("Ann"));
+        QCOMPARE(rankValuesFromFileBytes(contents(rankFile()))[0], QStringLiteral("Ann"));
         QCOMPARE(filesInDir(), QStringList{"tilrnk"});
     }
 
@@ -716,8 +721,8 @@ private slots:
         if (geteuid() != 0)
             QSKIP("a link of another user can only be made as root");
         const QString target = dir->filePath(QStringLiteral("autostart.desktop"));
-        QVERIFY(QFile::link(target, RankFileName));
-        QCOMPARE(lchown(QFile::encodeName(RankFileName).constData(), 65534, 65534), 0);
+        QVERIFY(QFile::link(target, rankFile()));
+        QCOMPARE(lchown(QFile::encodeName(rankFile()).constData(), 65534, 65534), 0);
         QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:30:0")); }, [&](TForm2 *dialog) {
             QTest::keyClicks(dialog->Edit1, "Ann");
             pressOk(dialog);
@@ -727,10 +732,10 @@ private slots:
         }));
         QCOMPARE(boxes, QStringList{QStringLiteral("Tilvaro|'%1' を保存できません: リンク '%1' の持ち主 (nobody) はあなたでもフォル"
                                                    "ダの持ち主でもないので、たどりません\nもう一度 OK で保存し直します。保存しないで閉"
-                                                   "じるには Esc キーを押してください.").arg(RankFileName)});
+                                                   "じるには Esc キーを押してください.").arg(rankFile())});
         QVERIFY(!QFileInfo::exists(target));
         QCOMPARE(filesInDir(), QStringList{"tilrnk"});
-        QVERIFY(QFileInfo(RankFileName).isSymLink());
+        QVERIFY(QFileInfo(rankFile()).isSymLink());
     }
 
     // A stored table that is too long to be written back with the new entry, even
@@ -745,8 +750,8 @@ private slots:
         for (qsizetype k = 1; k <= stored[0].size(); ++k) // no CR and no byte 26 in its scramble
             if ((k + 'a') % 256 == 13 || (k + 'a') % 256 == 26)
                 stored[0][k - 1] = QLatin1Char('b');
-        WriteRankFile(stored);
-        QCOMPARE(QFileInfo(RankFileName).size(), RankFileSizeLimit);
+        WriteRankFile(place(), stored);
+        QCOMPARE(QFileInfo(rankFile()).size(), RankFileSizeLimit);
         QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:30:0")); }, [&](TForm2 *dialog) {
             pressOk(dialog);
             QVERIFY(dialog->isVisible());
@@ -754,8 +759,8 @@ private slots:
             QVERIFY(!dialog->isVisible());
         }));
         QCOMPARE(boxes, QStringList{QStringLiteral("Tilvaro|'%1' を保存できません: Top 10 の記録が長すぎて書き戻せません\n"
-                                                   "保存しないで閉じるには Esc キーを押してください.").arg(RankFileName)});
-        QCOMPARE(QFileInfo(RankFileName).size(), RankFileSizeLimit);
+                                                   "保存しないで閉じるには Esc キーを押してください.").arg(rankFile())});
+        QCOMPARE(QFileInfo(rankFile()).size(), RankFileSizeLimit);
     }
 
     // Characters that input methods type under other code points than CP932's are
@@ -768,7 +773,7 @@ private slots:
             pressOk(dialog);
         }));
         QVERIFY(boxes.isEmpty());
-        QCOMPARE(rankValuesFromFileBytes(contents(RankFileName))[0], QStringLiteral("波～－∥―￠￡￢"));
+        QCOMPARE(rankValuesFromFileBytes(contents(rankFile()))[0], QStringLiteral("波～－∥―￠￡￢"));
 
         QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:20:0")); }, [&](TForm2 *dialog) {
             typeByInputMethod(dialog->Edit1, QStringLiteral("é"));
@@ -779,10 +784,10 @@ private slots:
             dialog->Edit1->clear();
             pressOk(dialog);
         }));
-        QCOMPARE(rankValuesFromFileBytes(contents(RankFileName))[0], QStringLiteral("Nothing"));
+        QCOMPARE(rankValuesFromFileBytes(contents(rankFile()))[0], QStringLiteral("Nothing"));
 
         // As the box says, Esc leaves after it, saving nothing.
-        const QByteArray saved = contents(RankFileName);
+        const QByteArray saved = contents(rankFile());
         QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:10:0")); }, [&](TForm2 *dialog) {
             typeByInputMethod(dialog->Edit1, QStringLiteral("é"));
             pressOk(dialog);
@@ -790,7 +795,7 @@ private slots:
             QVERIFY(!dialog->isVisible());
         }));
         QCOMPARE(boxes.size(), 2);
-        QCOMPARE(contents(RankFileName), saved);
+        QCOMPARE(contents(rankFile()), saved);
     }
 
     // Every rank's name field shows a typed character in its CP932 form at once, and
@@ -805,7 +810,7 @@ private slots:
     void everyNameFieldTakesCp932Forms()
     {
         QFETCH(int, rank);
-        WriteRankFile(minutesTable()); // rank k at 0:0k:00:0
+        WriteRankFile(place(), minutesTable()); // rank k at 0:0k:00:0
         const QString clock = QStringLiteral("0:%1:30:0").arg(rank - 1, 2, 10, QLatin1Char('0'));
         QVERIFY(withDialog([&] { finishAt(clock); }, [&](TForm2 *dialog) {
             Edit *name = dialog->field(2 * rank - 1);
@@ -820,7 +825,7 @@ private slots:
             pressOk(dialog);
         }));
         QVERIFY(boxes.isEmpty());
-        QCOMPARE(rankValuesFromFileBytes(contents(RankFileName))[2 * rank - 2], QStringLiteral("a～cb"));
+        QCOMPARE(rankValuesFromFileBytes(contents(rankFile()))[2 * rank - 2], QStringLiteral("a～cb"));
     }
 
     // A picture that does not decode is reported; the dialog and the game go on.
