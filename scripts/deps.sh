@@ -15,7 +15,7 @@ RUN="make g++ cmake qt6-base-dev libjpeg-dev
      qt6-wayland
      fonts-ipafont-gothic fonts-rocknroll fonts-mplus"
 # Building the Debian packages: make deb (dpkg-buildpackage and debhelper).
-DEB="dpkg-dev debhelper"
+DEB="dpkg-dev debhelper build-essential"
 # The test tools, with RUN and DEB: ./check, make build, test, asan, screenshots.
 # A package that only the tests use goes here.
 TEST="python3
