@@ -8,8 +8,6 @@
 #include "platform/handler.h"
 #include "spoken.h"
 
-#include <QRegularExpression>
-
 #include <QDir>
 
 #include <utility>
@@ -53,18 +51,6 @@ TForm2::TForm2(QWidget *owner, RankFilePlace savePlace, int entryRank)
     describeRanks();
     Edit1->setFocus();
 }
-
-namespace {
-// A time field's text as a screen reader says it: a clock text in words, any
-// other text as it stands.
-QString spokenFieldTime(const QString &text)
-{
-    static const QRegularExpression clock(QStringLiteral("^\\d:\\d\\d:\\d\\d:\\d$"));
-    if (clock.match(text).hasMatch())
-        return spokenTime(text);
-    return text.isEmpty() ? QStringLiteral("no time") : text;
-}
-} // namespace
 
 void TForm2::describeRanks()
 {

@@ -82,17 +82,15 @@ struct StoredLines
 StoredLines tryStoredLines(const RankTable &table)
 {
     StoredLines stored;
-    qsizetype size = 0;
     for (int n = 0; n < ValueCount; ++n) {
         const bool emptyName = n % 2 == 0 && table[n].isEmpty();
         StoredLine line = storedLine(emptyName ? QStringLiteral("Nothing") : table[n]);
         if (!line.fault.isEmpty())
             return {{}, line.fault};
         stored.lines[n] = line.line;
-        size += line.line.size();
     }
     // Reading would take a longer file for none.
-    if (size > RankFileSizeLimit) {
+    if (storedSize(table) > RankFileSizeLimit) {
         const auto longest = std::max_element(table.cbegin(), table.cend(),
                                               [](const QString &a, const QString &b) { return a.size() < b.size(); });
         return {{}, QStringLiteral("'%1' は長すぎて記録できません").arg(shownInMessage(*longest))};
@@ -372,11 +370,17 @@ void requirePlace(const RankFilePlace &place)
     throw AppError(QStringLiteral("'%1' を保存できません: %2").arg(QDir::toNativeSeparators(place.path), reason));
 }
 
-// The file a save writes: the one the held lock resolved, else the place's path
-// resolved now. A link the player may not trust fails the save, naming it and why.
+// The file meant: the one the held lock resolved, else the place's path resolved now.
+ResolvedName resolvedFile(const RankFilePlace &place)
+{
+    return resolveTrusted(lockedName() ? *lockedName() : QFile::encodeName(place.path));
+}
+
+// The file a save writes. A link the player may not trust fails the save, naming it
+// and why.
 ResolvedName savedName(const RankFilePlace &place)
 {
-    ResolvedName resolved = resolveTrusted(lockedName() ? *lockedName() : QFile::encodeName(place.path));
+    ResolvedName resolved = resolvedFile(place);
     if (!resolved.untrustedLink.isEmpty())
         failSaving(place, QStringLiteral("リンク '%1' の持ち主 (%2) はあなたでもフォルダの持ち主でもないので、たどりません")
                        .arg(QFile::decodeName(resolved.untrustedLink), userName(resolved.linkOwner)));
@@ -415,7 +419,7 @@ bool ReadRankFile(const RankFilePlace &place, RankTable &table, std::optional<QB
     // between cannot hold the reading up. A folder that cannot be entered, or a file
     // that cannot be opened, is a failed read: the next save would replace a table
     // nobody has seen.
-    const ResolvedName name = lockedName() ? resolveTrusted(*lockedName()) : resolveTrusted(QFile::encodeName(place.path));
+    const ResolvedName name = resolvedFile(place);
     if (!name.untrustedLink.isEmpty() || place.path.isEmpty())
         return false;
     if (name.error != 0)

@@ -1,5 +1,6 @@
 #include "spoken.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -68,4 +69,12 @@ QString spokenTime(QStringView clock)
     if (minutes > 0)
         return count(minutes, "minute", "minutes") + QLatin1Char(' ') + seconds;
     return seconds;
+}
+
+QString spokenFieldTime(const QString &text)
+{
+    static const QRegularExpression clock(QStringLiteral("^\\d:\\d\\d:\\d\\d:\\d$"));
+    if (clock.match(text).hasMatch())
+        return spokenTime(text);
+    return text.isEmpty() ? QStringLiteral("no time") : text;
 }

@@ -17,3 +17,6 @@ QString spokenMove(const Board &before, const Board &after);
 QString spokenGap(const Board &board);
 // A clock text as words, "1 minute 5.2 seconds".
 QString spokenTime(QStringView clock);
+// A Top-10 time field's text: a clock text in words, no text as "no time", any
+// other text as it stands.
+QString spokenFieldTime(const QString &text);
