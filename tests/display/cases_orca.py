@@ -232,10 +232,12 @@ def orca_game(program):
               f"the record should be Ann in the time told, {finish / 10:.1f} s: "
               f"{unscramble(lines[0])!r}, {unscramble(lines[1])!r}")
         wait_focus(s, wid)
-        # Nothing follows the saved line but the focus back on Start.
+        # Nothing follows the saved line but the focus back on the window and its
+        # Start button, which Orca reads in its own time (before or after the line).
         time.sleep(1)
         after = [line for line in orca.spoken()[orca.heard:] if not line.endswith(" ")]
-        check(all("Start" in line for line in after), f"Orca said more after the save: {after}")
+        check(all(line == f"{TITLE} frame." or "Start" in line for line in after),
+              f"Orca said more after the save: {after}")
 
         # The Top 10 viewed by keys: Tab twice from Start to Top10, Space; each
         # name is heard whole with its rank and time, then OK closes it.
