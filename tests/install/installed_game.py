@@ -30,6 +30,16 @@ def board_on_the_bus(client):
     return tuple(0 if node["name"] == "Gap" else int(node["name"]) for node in cells(client))
 
 
+def settled_deal(client, seen=[]):
+    """The dealt board, once two reads in a row give the same whole board. The
+    bus client learns the sixteen names from as many change events, so a read
+    taken while they arrive mixes the warm-up board with the deal."""
+    board = board_on_the_bus(client)
+    settled = board != SOLVED and sorted(board) == list(range(16)) and seen[-1:] == [board]
+    seen.append(board)
+    return board if settled else None
+
+
 def main(program):
     check(os.access(program, os.X_OK), f"{program} is not installed")
     with Session(program) as s:
@@ -48,9 +58,7 @@ def main(program):
 
         start = client.wait_node("push button", "Start", what="the program on the accessibility bus")
         client.action(start, "Press")
-        deal = wait_until(lambda: (lambda b: b if b != SOLVED else None)(board_on_the_bus(client)), 10,
-                          "Start to deal")
-        check(sorted(deal) == list(range(16)), f"the cells on the bus are no board: {deal}")
+        deal = wait_until(lambda: settled_deal(client), 10, "Start to deal")
         clicks = solve(deal)
         print(f"dealt {deal}; solving it in {len(clicks)} clicks")
 
