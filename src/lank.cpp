@@ -88,9 +88,9 @@ std::optional<int> TForm2::saveRanking()
     const RankFileLock lock(place);
     RankTable stored;
     std::optional<QByteArray> now;
-    const bool exists = ReadRankFile(place, stored, &now);
+    const bool exists = ReadRankFile(lock.place(), stored, &now);
     if (now == loadedFile) {
-        WriteRankFile(place, fieldTexts());
+        WriteRankFile(lock.place(), fieldTexts());
         return newEntryRank;
     }
     Q_ASSERT(newEntryRank >= 1 && newEntryRank <= 10);
@@ -99,7 +99,7 @@ std::optional<int> TForm2::saveRanking()
         exists ? std::optional<RankTable>(stored) : std::nullopt, field(2 * newEntryRank - 1)->text(), time);
     if (!placed)
         return std::nullopt;
-    WriteRankFile(place, *placed);
+    WriteRankFile(lock.place(), *placed);
     return rankForFinish(exists ? stored : defaultRankTable(), finishTimeOf(time));
 }
 
@@ -113,8 +113,7 @@ void TForm2::Button1Click()
             AllowEscape();
             // Unless the table is too long without it: that is the file's fault.
             RankTable stored = fieldTexts();
-            if (newEntryRank >= 1)
-                stored[2 * newEntryRank - 2].clear();
+            stored[2 * newEntryRank - 2].clear();
             if (!rankTableStorable(stored))
                 throw AppError(QStringLiteral("'%1' を保存できません: Top 10 の記録が長すぎて書き戻せません\n"
                                               "保存しないで閉じるには Esc キーを押してください")

@@ -167,20 +167,25 @@ std::optional<QString> pathFromBytes(const QByteArray &bytes)
         return std::nullopt;
     return path;
 }
+
+QString noDataFolder()
+{
+    return QStringLiteral("XDG_DATA_HOME も HOME も絶対パスではありません");
+}
 } // namespace
 
 RankFilePlace rankFilePlaceFor(const QString &executableFolder, const DataFolder &dataHome)
 {
     // Without its own folder a copy would aim at the current folder or the root.
     if (!executableFolder.startsWith(QLatin1Char('/')))
-        return {{}, false, QStringLiteral("実行ファイルのフォルダがわかりません")};
+        return {{}, false, QStringLiteral("実行ファイルのフォルダがわかりません"), {}};
     const bool installed = QFileInfo::exists(
         executableFolder + QStringLiteral("/../share/applications/org.example.Tilvaro.desktop"));
     if (!installed && !inBuildTree(executableFolder))
-        return {rankFileNameFor(executableFolder), false, {}};
+        return {rankFileNameFor(executableFolder), false, {}, {}};
     if (dataHome.path.isEmpty())
-        return {{}, false, dataHome.missing};
-    return {rankFileNameFor(dataHome.path + QStringLiteral("/tilvaro")), true, {}};
+        return {{}, false, dataHome.missing, {}};
+    return {rankFileNameFor(dataHome.path + QStringLiteral("/tilvaro")), true, {}, {}};
 }
 
 DataFolder userDataFolder(const QByteArray &xdgDataHome, const QByteArray &home)
@@ -201,7 +206,7 @@ DataFolder userDataFolder(const QByteArray &xdgDataHome, const QByteArray &home)
             folder->path += QStringLiteral("/.local/share");
         return *folder;
     }
-    return {{}, QStringLiteral("XDG_DATA_HOME も HOME も絶対パスではありません")};
+    return {{}, noDataFolder()};
 }
 
 // ---- Links, and the file really meant ------------------------------------------
@@ -296,13 +301,6 @@ ResolvedName resolveTrusted(const QByteArray &given)
     return resolved;
 }
 
-// Set while a RankFileLock is held: the file it resolved.
-std::optional<QByteArray> &lockedName()
-{
-    static std::optional<QByteArray> name;
-    return name;
-}
-
 QString userName(uid_t uid)
 {
     if (const passwd *user = ::getpwuid(uid))
@@ -361,8 +359,7 @@ void requirePlace(const RankFilePlace &place)
 {
     if (place.path.isEmpty())
         throw AppError(QStringLiteral("Top 10 を保存する場所がありません: %1")
-                           .arg(place.missing.isEmpty() ? QStringLiteral("XDG_DATA_HOME も HOME も絶対パスではありません")
-                                                        : place.missing));
+                           .arg(place.missing.isEmpty() ? noDataFolder() : place.missing));
 }
 
 [[noreturn]] void failSaving(const RankFilePlace &place, const QString &reason)
@@ -370,10 +367,10 @@ void requirePlace(const RankFilePlace &place)
     throw AppError(QStringLiteral("'%1' を保存できません: %2").arg(QDir::toNativeSeparators(place.path), reason));
 }
 
-// The file meant: the one the held lock resolved, else the place's path resolved now.
+// The file meant: the one a held lock resolved, else the place's path resolved now.
 ResolvedName resolvedFile(const RankFilePlace &place)
 {
-    return resolveTrusted(lockedName() ? *lockedName() : QFile::encodeName(place.path));
+    return resolveTrusted(place.lockedFile.isEmpty() ? QFile::encodeName(place.path) : place.lockedFile);
 }
 
 // The file a save writes. A link the player may not trust fails the save, naming it
@@ -509,7 +506,7 @@ bool stillNamed(int fd, const QByteArray &path)
 
 } // namespace
 
-RankFileLock::RankFileLock(const RankFilePlace &place)
+RankFileLock::RankFileLock(const RankFilePlace &place) : place_(place)
 {
     requirePlace(place);
     // The lock lives in the file's folder, which a save makes first where it may.
@@ -553,12 +550,11 @@ RankFileLock::RankFileLock(const RankFilePlace &place)
             heldTooLong(fd, locked);
         ::close(fd);
     }
-    lockedName() = target.path;
+    place_.lockedFile = target.path;
 }
 
 RankFileLock::~RankFileLock()
 {
-    lockedName().reset();
     // Removed while still held, so a copy that waits on it sees it gone and takes a
     // new one. Another user's file in a folder the player may not change stays.
     if (!removeOnRelease_.isEmpty())

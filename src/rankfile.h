@@ -24,6 +24,9 @@ struct RankFilePlace
     QString path;            // the file's full path
     bool makeFolder = false; // a save first makes its folder: so for the per-user data folder
     QString missing;         // why there is no place, when `path` is empty
+    // Set only on the place that a held RankFileLock gives: the file it resolved,
+    // where reading and writing go while it is held. Messages still name `path`.
+    QByteArray lockedFile;
     bool operator==(const RankFilePlace &) const = default;
 };
 
@@ -74,7 +77,7 @@ void WriteRankFile(const RankFilePlace &place, const RankTable &table);
 // Its making resolves the place's path once: links are followed only where the player
 // may trust them, when the link is the player's own or belongs to the owner of the
 // folder that holds it; any other link fails the save, and reading treats it as no
-// file. While the lock is held, reading and writing go to the file it resolved.
+// file. Reading and writing with the lock's place() go to the file it resolved.
 //
 // The lock is the system's advisory lock (flock) on the file "<real file>.lock"
 // beside the file really written, so two copies reaching one table by a link and by
@@ -92,7 +95,12 @@ public:
     RankFileLock(const RankFileLock &) = delete;
     RankFileLock &operator=(const RankFileLock &) = delete;
 
+    // The place it was made for, with the file it resolved: read and write with this
+    // while the lock is held.
+    const RankFilePlace &place() const { return place_; }
+
 private:
+    RankFilePlace place_;
     int fd_ = -1;
     QByteArray removeOnRelease_;
 };

@@ -608,7 +608,7 @@ private slots:
         // As at OK: the lock, which cannot be made in that folder, and the save.
         const auto save = [this] {
             const RankFileLock lock(place);
-            WriteRankFile(place, defaults());
+            WriteRankFile(lock.place(), defaults());
         };
         const QString message = root ? asNobody(save) : errorOf(save);
         QVERIFY2(failure.isEmpty() ? message.isEmpty() : message.endsWith(failure), qPrintable(message));
@@ -769,7 +769,7 @@ private slots:
         {
             const RankFileLock lock(place);
             QVERIFY(lockedByAnother(place.path + QStringLiteral(".lock")));
-            WriteRankFile(place, table);
+            WriteRankFile(lock.place(), table);
         }
         QCOMPARE(contents(place.path), rankFileBytesFromValues(table));
         for (const char *folder : {"", "/.local", "/.local/share", "/.local/share/tilvaro"})
@@ -889,7 +889,7 @@ private slots:
         RankTable table = defaults();
         const QString message = errorOf([this] {
             const RankFileLock lock(place);
-            WriteRankFile(place, defaults());
+            WriteRankFile(lock.place(), defaults());
         });
         if (folderIsTheirs) {
             QVERIFY(ReadRankFile(place, table));
@@ -928,6 +928,30 @@ private slots:
         QCOMPARE(filesIn(dir->filePath(QStringLiteral("records"))), QStringList{"tilrnk"});
     }
 
+    // The lock resolves the link once: reading and writing with its place go to the
+    // file it locked though the link is pointed elsewhere meanwhile, and the place
+    // itself, used without the lock, still follows the link as it is now.
+    void theLockedPlaceKeepsTheFileItResolved()
+    {
+        const QString first = dir->filePath(QStringLiteral("first"));
+        const QString second = dir->filePath(QStringLiteral("second"));
+        put(first, OldFile);
+        put(second, OldFile);
+        QVERIFY(QFile::link(first, place.path));
+        {
+            const RankFileLock lock(place);
+            QVERIFY(QFile::remove(place.path));
+            QVERIFY(QFile::link(second, place.path));
+            RankTable table = defaults();
+            QVERIFY(ReadRankFile(lock.place(), table));
+            WriteRankFile(lock.place(), defaults());
+            QCOMPARE(contents(first), rankFileBytesFromValues(defaults()));
+            QCOMPARE(contents(second), OldFile);
+            WriteRankFile(place, defaults());
+            QCOMPARE(contents(second), rankFileBytesFromValues(defaults()));
+        }
+    }
+
     // Another copy that lets the lock go within the wait is waited for.
     void aLockLetGoWithinTheWaitIsWaitedFor()
     {
@@ -941,7 +965,7 @@ private slots:
         });
         const QString message = errorOf([this] {
             const RankFileLock lock(place);
-            WriteRankFile(place, defaults());
+            WriteRankFile(lock.place(), defaults());
         });
         letGo.join();
         QCOMPARE(message, QString());
@@ -985,7 +1009,7 @@ private slots:
 
         const auto save = [this] {
             const RankFileLock lock(place);
-            WriteRankFile(place, defaults());
+            WriteRankFile(lock.place(), defaults());
         };
         QString message;
         if (planted == QLatin1String("theirs")) {
