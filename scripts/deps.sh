@@ -11,7 +11,7 @@ set -eu
 
 # ---- The package sets: put a new package in the one set that needs it. -----
 # Building the game and running it: ./play, make game, play, install.
-RUN="make g++ cmake qt6-base-dev libjpeg-dev libfontconfig-dev
+RUN="make g++ cmake qt6-base-dev libjpeg-dev libfontconfig-dev qt6-tools-dev qt6-l10n-tools
      qt6-wayland
      fonts-ipafont-gothic fonts-rocknroll fonts-mplus"
 # Building the Debian packages: make deb (dpkg-buildpackage and debhelper).
