@@ -8,6 +8,7 @@ import tempfile
 import time
 
 from checks import CaseFailure, case, check, wait_until
+from images import XwdImage
 from main_window import INFO_TIP, TITLE, TOP10_BUTTON, TOP10_OK, TOP10_TITLE, board_colours, wait_focus, wait_screen
 from session import Session
 
@@ -28,13 +29,19 @@ def make_locales(folder):
               f"{result.stderr.decode(errors='replace').strip()[-300:]}")
 
 
-def settled(s, rect, what):
-    """The pixels of a screen rectangle once two screenshots in a row agree."""
+def settled(s, wid, what):
+    """A window's size and pixels, read from the window itself (the menu has a
+    depth of its own, which a screenshot of the whole screen leaves undefined),
+    once two readings in a row agree."""
+    def pixels():
+        image = XwdImage(s.tool("xwd", "-id", str(wid), "-silent"))
+        return (image.width, image.height), image.region(0, 0, image.width, image.height)
+
     def same_twice():
-        first = s.screenshot().region(*rect)
+        first = pixels()
         time.sleep(0.2)
-        return first if s.screenshot().region(*rect) == first else None
-    return rect[2:], wait_until(same_twice, 10, f"{what} to be drawn")
+        return first if pixels() == first else None
+    return wait_until(same_twice, 10, f"{what} to be drawn")
 
 
 def looks(program, env):
@@ -46,25 +53,25 @@ def looks(program, env):
         wait_focus(s, wid)
         client = s.geometry(wid)
         wait_screen(s, lambda image: board_colours(image, client)[(4, 4)] == INFO_TIP, 10, "the board to be drawn")
-        seen = {"main window": settled(s, client, "the main window")}
+        seen = {"main window": settled(s, wid, "the main window")}
 
         s.tool("xdotool", "mousemove", "--sync", str(client[0] + MENU_AT[0]), str(client[1] + MENU_AT[1]),
                "click", "3")
         menu = s.wait_window(exclude=(wid,), timeout=10)
-        seen["open menu"] = settled(s, s.geometry(menu), "the menu")
+        seen["open menu"] = settled(s, menu, "the menu")
         s.key("Escape")
         wait_until(lambda: menu not in s.program_windows(), 5, "Esc to close the menu")
 
         s.click(client[0] + TOP10_BUTTON[0], client[1] + TOP10_BUTTON[1])
         top10 = s.wait_window(TOP10_TITLE, exclude=(wid,), timeout=10)
         rect = s.geometry(top10)
-        seen["Top 10"] = settled(s, rect, "the Top 10")
+        seen["Top 10"] = settled(s, top10, "the Top 10")
         s.click(rect[0] + TOP10_OK[0], rect[1] + TOP10_OK[1])
         wait_until(lambda: top10 not in s.program_windows(), 5, "OK to close the Top 10")
 
         s.click(client[0] + INF_BUTTON[0], client[1] + INF_BUTTON[1])
         info = s.wait_window(INF_TITLE, exclude=(wid,), timeout=10)
-        seen["information dialog"] = settled(s, s.geometry(info), "the information dialog")
+        seen["information dialog"] = settled(s, info, "the information dialog")
         return seen
 
 
@@ -79,6 +86,8 @@ def locales_look_alike(program):
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     reference = seen[LOCALES[0]]
+    for window, (_, pixels) in reference.items():
+        check(len(set(pixels)) > 1, f"the {window} under {LOCALES[0]} reads as one colour: nothing to compare")
     faults = []
     for name in LOCALES[1:]:
         for window, (size, pixels) in seen[name].items():
