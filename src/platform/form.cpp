@@ -63,7 +63,7 @@ QString listedFamily(const QString &name)
 QString installedSubstitute(const QString &family)
 {
     for (const QString &substitute : QFont::substitutes(family))
-        if (const QString listed = listedFamily(substitute); !listed.isEmpty())
+        if (QString listed = listedFamily(substitute); !listed.isEmpty())
             return listed;
     return {};
 }
