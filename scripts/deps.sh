@@ -11,7 +11,7 @@ set -eu
 
 # ---- The package sets: put a new package in the one set that needs it. -----
 # Building the game and running it: ./play, make game, play, install.
-RUN="make g++ cmake qt6-base-dev libjpeg-dev
+RUN="make g++ cmake qt6-base-dev libjpeg-dev libfontconfig-dev qt6-tools-dev qt6-l10n-tools
      qt6-wayland
      fonts-ipafont-gothic fonts-rocknroll fonts-mplus"
 # Building the Debian packages: make deb (dpkg-buildpackage and debhelper).
@@ -22,7 +22,7 @@ TEST="python3
       desktop-file-utils appstream lintian blhc
       xvfb openbox xdotool libxtst6 x11-utils x11-apps faketime strace
       dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca
-      xfwm4 weston libjpeg-turbo-progs"
+      xfwm4 weston libjpeg-turbo-progs locales"
 # One tool each, with the sets of the build they work on.
 BENCH="sgt-puzzles"            # make bench: the game it is measured against
 FUZZ="clang libclang-rt-dev"   # make fuzz

@@ -33,9 +33,17 @@ bool needsDisplayServer()
     return platform.isEmpty() || platform.startsWith("xcb") || platform.startsWith("wayland");
 }
 
-[[noreturn]] void cannotStart(const QByteArray &why)
+// A line of the program's own, in the player's language: these come before the
+// application object, which would install the translation, exists or has started.
+QString said(const char *text)
 {
-    std::fprintf(stderr, "tilvaro: %s\n", why.constData());
+    const QString translated = playerTranslation().translate("Start", text);
+    return translated.isEmpty() ? QString::fromUtf8(text) : translated;
+}
+
+[[noreturn]] void cannotStart(const QString &why)
+{
+    std::fprintf(stderr, "tilvaro: %s\n", why.toLocal8Bit().constData());
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -57,26 +65,26 @@ QList<StartMessage> &startMessages()
 
 // The package that holds a platform plugin the toolkit did not find, where the
 // system's packages do not bring it along with the toolkit itself.
-QByteArray packageOfPlatform(QStringView platform)
+QString packageOfPlatform(QStringView platform)
 {
     if (platform.startsWith(u"wayland"))
-        return "qt6-wayland";
+        return QStringLiteral("qt6-wayland");
     return {};
 }
 
-QByteArray cannotOpen(const char *variable)
+QString cannotOpen(const char *variable)
 {
-    const QByteArray display = qgetenv(variable);
+    const QString display = qEnvironmentVariable(variable);
     if (display.isEmpty())
-        return QByteArray("cannot open the display: ") + variable + " is not set";
-    return "cannot open the display '" + display + "'";
+        return said(QT_TRANSLATE_NOOP("Start", "cannot open the display: %1 is not set")).arg(QLatin1String(variable));
+    return said(QT_TRANSLATE_NOOP("Start", "cannot open the display '%1'")).arg(display);
 }
 
 // The line that says why the toolkit could not start. The display is named only
 // when the platform plugin was there and could not connect to it; otherwise the
 // toolkit's own reason, and how to mend it where that is known. The toolkit tells
 // these causes apart in the texts of its messages alone.
-QByteArray startFailure(const QString &fatal)
+QString startFailure(const QString &fatal)
 {
     static const QRegularExpression notFound(
         QStringLiteral(R"re(^Could not find the Qt platform plugin "([^"]*)")re"));
@@ -100,13 +108,12 @@ QByteArray startFailure(const QString &fatal)
     if (reason.endsWith(u'.'))
         reason.chop(1);
 
-    QByteArray line = "cannot start: " + reason.toLocal8Bit();
-    if (const QByteArray package = packageOfPlatform(missing); !package.isEmpty())
-        return line + "; install the package " + package;
+    if (const QString package = packageOfPlatform(missing); !package.isEmpty())
+        return said(QT_TRANSLATE_NOOP("Start", "cannot start: %1; install the package %2")).arg(reason, package);
     static const QRegularExpression available(QStringLiteral(R"(Available platform plugins are: ([^\n]*?)\.?\n)"));
     if (const QRegularExpressionMatch match = available.match(fatal); match.hasMatch())
-        line += " (platforms available: " + match.captured(1).toLocal8Bit() + ")";
-    return line;
+        return said(QT_TRANSLATE_NOOP("Start", "cannot start: %1 (platforms available: %2)")).arg(reason, match.captured(1));
+    return said(QT_TRANSLATE_NOOP("Start", "cannot start: %1")).arg(reason);
 }
 
 void startMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -160,7 +167,7 @@ int main(int argc, char **argv)
     searchNoPluginsBesideTheExecutable(argc > 0 ? argv[0] : nullptr);
     choosePlatform();
     if (needsDisplayServer() && qgetenv("DISPLAY").isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty())
-        cannotStart("no display to show the game on: neither DISPLAY nor WAYLAND_DISPLAY is set");
+        cannotStart(said(QT_TRANSLATE_NOOP("Start", "no display to show the game on: neither DISPLAY nor WAYLAND_DISPLAY is set")));
 
     // Through shared memory, every repaint of the window ends in a completion event
     // that wakes the toolkit's X thread and then the main one: ten times a second

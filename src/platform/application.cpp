@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QImage>
+#include <QLocale>
 #include <QPixmap>
 #include <QPalette>
 #include <QStyle>
@@ -74,6 +75,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // density: it serves both the 64-pixel slot and a 32-pixel one on a dense screen.
     icon.addPixmap(iconPicture(windowIconLarge, windowIconLargeWidth, windowIconLargeHeight));
     setWindowIcon(icon);
+    installTranslator(&playerTranslation());
     installFontSubstitutes();
     // Most desktops already give the toolkit's own Fusion style: it is made once.
     if (style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
@@ -120,4 +122,16 @@ void installFontSubstitutes()
     QFont::insertSubstitutions(QStringLiteral("ＤＦＰPOP体"),
                                {QStringLiteral("RocknRoll One"), QStringLiteral("M PLUS 1"),
                                 QStringLiteral("IPAPGothic")});
+}
+
+bool loadTranslation(QTranslator &translator, const QLocale &locale)
+{
+    return translator.load(locale, QStringLiteral("tilvaro"), QStringLiteral("_"), QStringLiteral(":/i18n"));
+}
+
+QTranslator &playerTranslation()
+{
+    static QTranslator translator;
+    static const bool loaded [[maybe_unused]] = loadTranslation(translator, QLocale::system());
+    return translator;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QTranslator>
 
 #include <functional>
 
@@ -31,3 +32,16 @@ QString errorReportText(const QString &message);
 
 // Maps the layout's font families to installed fonts with Japanese glyphs.
 void installFontSubstitutes();
+
+// The program's own texts (what a screen reader says, the names of the controls
+// the program adds, its messages) in the player's language: Japanese where the
+// system's languages put it before English, English (the texts' own language)
+// otherwise. The design's texts are the same in every language and are not
+// translated. Loaded once, from the translations built into the program, before
+// the application object exists (the lines that say why it cannot start use it)
+// and installed by it.
+QTranslator &playerTranslation();
+
+// Loads into translator the program's translation for locale's languages, the
+// first of them that has one; false, and translator left empty, when none has.
+bool loadTranslation(QTranslator &translator, const QLocale &locale);

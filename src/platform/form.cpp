@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <QtMath>
 
-#include <algorithm>
+#include <fontconfig/fontconfig.h>
 
 namespace {
 // The window and those of its widgets that its layout gives a font of their own.
@@ -24,16 +24,48 @@ QList<QWidget *> widgetsWithOwnFont(QWidget *form)
     return widgets;
 }
 
-// The first installed substitute of a layout's font family, or nothing. A family
-// has styles only when it is installed, and listing them costs nothing beyond
-// loading it, where hasFamily() would run the font configuration's rules.
+// The name under which the toolkit lists the installed font that `name`, in
+// any of the font's languages, names; nothing when no installed font bears it.
+// The toolkit lists a font under one name alone, that of the player's language
+// where the font has one: under Japanese "IPAPGothic" is listed as "IPA Pゴシック"
+// and "RocknRoll One" as "ロックンロール One". The font configuration keeps every
+// name of every font, and lists the fonts that bear one without running its
+// rules. A family has styles only when it is listed, and listing them costs
+// nothing beyond loading it, where hasFamily() would run those rules.
+QString listedFamily(const QString &name)
+{
+    if (!QFontDatabase::styles(name).isEmpty())
+        return name;
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.toUtf8().constData()));
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet *fonts = FcFontList(nullptr, pattern, objects);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    QString listed;
+    for (int f = 0; fonts && f < fonts->nfont && listed.isEmpty(); ++f) {
+        FcChar8 *value = nullptr;
+        for (int n = 0; FcPatternGetString(fonts->fonts[f], FC_FAMILY, n, &value) == FcResultMatch; ++n) {
+            const QString other = QString::fromUtf8(reinterpret_cast<const char *>(value));
+            if (!QFontDatabase::styles(other).isEmpty()) {
+                listed = other;
+                break;
+            }
+        }
+    }
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    return listed;
+}
+
+// The first installed substitute of a layout's font family, by the name the
+// toolkit lists it under, or nothing.
 QString installedSubstitute(const QString &family)
 {
-    const QStringList substitutes = QFont::substitutes(family);
-    const auto found = std::find_if(substitutes.begin(), substitutes.end(), [](const QString &substitute) {
-        return !QFontDatabase::styles(substitute).isEmpty();
-    });
-    return found == substitutes.end() ? QString() : *found;
+    for (const QString &substitute : QFont::substitutes(family))
+        if (QString listed = listedFamily(substitute); !listed.isEmpty())
+            return listed;
+    return {};
 }
 } // namespace
 

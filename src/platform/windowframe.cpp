@@ -1,6 +1,7 @@
 #include "platform/windowframe.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLinearGradient>
@@ -31,7 +32,8 @@ public:
     TitleButton(Glyph glyph, QWidget *parent) : QAbstractButton(parent), glyph_(glyph)
     {
         setFocusPolicy(Qt::NoFocus); // the window's tab order stays its own
-        setAccessibleName(glyph == Minimise ? QStringLiteral("Minimise") : QStringLiteral("Close"));
+        setAccessibleName(glyph == Minimise ? QCoreApplication::translate("WindowFrame", "Minimise")
+                                            : QCoreApplication::translate("WindowFrame", "Close"));
         resize(ButtonWidth, ButtonHeight);
     }
 

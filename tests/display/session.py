@@ -35,9 +35,10 @@ class Session:
         self.processes = []
         self.display = None
         # The program sees a plain desktop session: no platform forced by the
-        # test environment, no display until a server is started.
+        # test environment, no display until a server is started, and English
+        # (C.UTF-8, with no list of languages before it) unless a case says otherwise.
         self.env = {k: v for k, v in os.environ.items()
-                    if k not in ("QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "LD_PRELOAD")
+                    if k not in ("QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "LD_PRELOAD", "LANGUAGE")
                     and not k.startswith("FAKETIME")}
         self.env.update(HOME=self.dir, XDG_RUNTIME_DIR=runtime, LC_ALL="C.UTF-8")
         self.app = None
