@@ -148,10 +148,12 @@ for sudo in none no-terminal refusing; do
         # before the install is answered yes.
         printf 'y\n' | script -qec "FAKE_UID=1000 PATH=$bin TMPDIR=$tmp $shell $deps run" /dev/null \
             >"$tmp/tty" && fail "sudo refusing: deps.sh succeeded"
-        # The terminal echoes the answer typed ahead.
-        tr -d '\r' <"$tmp/tty" | grep -vx y >"$tmp/all"
+        # The question, and the terminal's echo of the answer typed ahead, which
+        # may come before or after it, are taken out.
+        grep -q 'deps: install them now? \[Y/n\] ' "$tmp/tty" || fail "sudo refusing: no question on a terminal"
+        tr -d '\r' <"$tmp/tty" | sed 's|deps: install them now? \[Y/n\] ||' | grep -vx y >"$tmp/all"
         before=$(printf '%s\n' "deps: missing packages: $wanted" "$plan_line" \
-            "deps: install them now? [Y/n] Sorry, user ann may not run sudo on here.")
+            "Sorry, user ann may not run sudo on here.")
         why="deps: sudo did not let you install packages (its answer is above)."
     else
         deps 1000 run && fail "$sudo sudo: deps.sh succeeded"
@@ -213,7 +215,7 @@ rm -f "$bin/sudo"
 rm -f "$APT_CALLS"
 printf 'n\n' | script -qec "FAKE_UID=0 PATH=$bin TMPDIR=$tmp $shell $deps run" /dev/null >"$tmp/tty" \
     && fail "answered no, deps.sh succeeded"
-tr -d '\r' <"$tmp/tty" | grep -qx "deps: install them now? \[Y/n\] deps: nothing installed.*" \
+grep -q 'deps: install them now? \[Y/n\] ' "$tmp/tty" && grep -q 'deps: nothing installed' "$tmp/tty" \
     && ! grep -v -- --assume-no "$APT_CALLS" >/dev/null \
     || fail "answered no: $(cat "$tmp/tty"; cat "$APT_CALLS")"
 
