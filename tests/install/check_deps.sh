@@ -129,7 +129,6 @@ deps 0 run test && [ ! -s "$tmp/out" ] && [ ! -s "$tmp/err" ] && [ ! -e "$APT_CA
 
 status_of "$first" "deinstall ok config-files" >"$DPKG_ADMINDIR/status"
 wanted=$(missing run)
-install_line="apt-get update && apt-get install -y --no-install-recommends $wanted"
 
 # Not root, and sudo cannot be used: no sudo at all, sudo without a terminal to
 # type the password in (an IDE, say), and sudo that refuses (on a terminal, which
