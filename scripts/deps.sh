@@ -123,6 +123,7 @@ plan_line() {
 # First what is missing and how much, which needs no root.
 echo "deps: missing packages: $missing"
 plan_line
+unset sudo cannot
 if [ "$(id -u)" -eq 0 ]; then
     sudo=""
 elif ! command -v sudo >/dev/null 2>&1; then
