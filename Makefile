@@ -31,10 +31,13 @@ build:
 	@grep -qsx 'BUILD_TESTING:BOOL=ON' $(BUILD)/CMakeCache.txt || $(CONFIGURE) -DBUILD_TESTING=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
 
-# The game alone, without the tests and the benchmarks.
+# The game alone, without the tests and the benchmarks. What is built is shown;
+# the lines of steps that had nothing to do are not, so that a build with
+# nothing to do says nothing.
+NOTHING_DONE := sed -u -E "/^\[ *[0-9]+%\] (Built target|Automatic MOC and UIC for target) /d"
 game: deps
 	$(configure_game)
-	cmake --build $(BUILD) --target tilvaro -j $(JOBS) -- --no-print-directory
+	@bash -o pipefail -c 'cmake --build $(BUILD) --target tilvaro -j $(JOBS) -- --no-print-directory | $(NOTHING_DONE)'
 
 play run: game
 	@$(BUILD)/src/tilvaro
@@ -53,8 +56,9 @@ uninstall:
 	@rm $(BUILD)/installed-files.txt
 
 # The Debian packages, source and binary (the game and its -dbgsym), built by
-# dpkg-buildpackage from a copy of the sources: $(BUILD)/deb/tilvaro_1.0_amd64.deb
-# and the rest, with the .changes and the build log, in $(BUILD)/deb/.
+# dpkg-buildpackage from a copy of the sources: $(BUILD)/deb/tilvaro_1.00_amd64.deb
+# and the rest, with the .changes and the build log, in $(BUILD)/deb/. The
+# package's build runs the Qt Test programs; DEB_BUILD_OPTIONS=nocheck skips them.
 deb:
 	$(DEPS) run deb
 	@JOBS=$(JOBS) sh scripts/deb.sh $(BUILD)/deb

@@ -58,6 +58,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "display"))
+from xauthority import authority_file  # noqa: E402 (the X servers' cookie, shared with the tests)
+
 PEER = "/usr/games/sgt-fifteen"
 START_BUTTON = (181, 18)  # the centre of Start, in the main window's coordinates
 
@@ -147,9 +150,11 @@ class Bench:
         self.peer = PEER if os.access(PEER, os.X_OK) else None
 
     def _start_xvfb(self):
+        """Starts Xvfb for this run's clients alone (XAUTHORITY names its cookie)."""
         read, write = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             "-auth", authority_file()],
             pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         number = b""

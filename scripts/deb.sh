@@ -1,10 +1,12 @@
 #!/bin/sh
 # Builds the Debian source and binary packages with dpkg-buildpackage, from a copy
-# of the sources in <folder>/tilvaro-<version>: the files git tracks and the new
-# ones it does not ignore, so that work not yet committed is packed too and the
-# source tree gets none of dpkg-buildpackage's by-products. The packages, the
-# .changes and the build log (tilvaro_<version>_<arch>.build) land in <folder>,
-# which is emptied first.
+# of the sources in <folder>/tilvaro-<version>: the files git tracks (those added
+# with `git add` included), as they are in the work tree, so that work not yet
+# committed is packed too; nothing that git does not track (a build folder, a
+# scratch file, a new file not yet added) goes in, and the build needs nothing
+# else, as it makes every other file itself. The source tree gets none of
+# dpkg-buildpackage's by-products. The packages, the .changes and the build log
+# (tilvaro_<version>_<arch>.build) land in <folder>, which is emptied first.
 # Usage: scripts/deb.sh <folder> [dpkg-buildpackage option...]
 set -eu
 [ $# -ge 1 ] || { echo "usage: $0 <folder> [dpkg-buildpackage option...]" >&2; exit 2; }
@@ -18,7 +20,7 @@ rm -rf "$out"
 mkdir -p "$src"
 out=$(cd "$out" && pwd)
 # A file deleted but not yet committed is still listed: only those that exist go.
-(cd "$top" && git ls-files -z --cached --others --exclude-standard) \
+(cd "$top" && git ls-files -z --cached) \
     | (cd "$top" && xargs -0 sh -c 'for f; do [ -e "$f" ] || [ -L "$f" ] && printf "%s\0" "$f"; done' sh) \
     | (cd "$top" && tar --null --no-recursion -T - -cf -) | tar -xf - -C "$src"
 log=$out/tilvaro_${version}_$arch.build

@@ -2,8 +2,12 @@
 # Installs, with apt-get, the Debian packages of the named sets that are not
 # installed yet; silent when all are there. Runs apt-get directly as root,
 # through sudo otherwise, and without either says which command to run as root.
-# apt-get's output goes to a log: a terminal sees one progress line, then one
-# line of summary; a failure shows apt-get's errors in full.
+# The missing packages and how much they are come first, before sudo is asked
+# for anything; on a terminal a question follows, without one (CI, an IDE) the
+# install goes ahead. apt-get's output goes to a log: a terminal sees one
+# progress line, then one line with what was installed and where the log is; a
+# failure shows apt-get's errors in full. Every file written goes into one
+# folder of its own, made by mktemp -d.
 # Usage: scripts/deps.sh [--missing] SET...
 #   SET: run, deb, test, autopkgtest, bench, fuzz, tidy, icons (below);
 #   --missing prints the packages of the sets that are not installed, and stops.
@@ -72,11 +76,21 @@ if $only_missing; then
 fi
 [ -z "$missing" ] && exit 0
 
-install_command="apt-get update && apt-get install -y --no-install-recommends $missing"
 if ! command -v apt-get >/dev/null 2>&1; then
     echo "deps: no apt-get here; install these packages, or what your system calls them: $missing" >&2
     exit 1
 fi
+# Every file of this run, in a folder that no one else may enter: no name that
+# another user could guess and link first. The log stays after an install.
+work=$(mktemp -d "${TMPDIR:-/tmp}/tilvaro-deps-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+log=$work/apt-get.log
+errors=$work/errors
+
+# The command for root when this script cannot run apt-get itself: as quiet as
+# the install here, its output in a log of its own, and one line at the end. It
+# goes between single quotes, so it holds none.
+root_command="d=\$(mktemp -d) && export DEBIAN_FRONTEND=noninteractive && { apt-get -q update && apt-get -q -y install --no-install-recommends $missing; } >\"\$d/apt-get.log\" 2>&1 && echo \"installed $missing, and what they need; the log: \$d/apt-get.log\" || { tail -n 20 \"\$d/apt-get.log\"; echo \"apt-get failed; its whole output: \$d/apt-get.log\"; }"
 # apt-get's own summary in its output $1: the number of new packages, the
 # download and the disk space, as "<n> packages (<download> <verb>, <disk> on
 # disk)" with <verb> $2; nothing when the output holds no summary.
@@ -91,14 +105,14 @@ summary_of() {
 
 # How much installing the missing packages takes, before anything is installed:
 # apt-get's summary of the install with the package lists as they are, asked
-# without root (no lock taken) and answered "no".
+# without root (no lock taken) and answered "no". Sets $size, empty when the
+# lists hold no answer yet.
 plan_line() {
-    plan=$(mktemp "${TMPDIR:-/tmp}/tilvaro-deps-plan-XXXXXX")
     # shellcheck disable=SC2086
     LC_ALL=C apt-get --assume-no -o Debug::NoLocking=1 install --no-install-recommends $missing \
-        >"$plan" 2>&1 </dev/null || true
-    size=$(summary_of "$plan" "to download")
-    rm -f "$plan"
+        >"$work/plan" 2>&1 </dev/null || true
+    size=$(summary_of "$work/plan" "to download")
+    rm -f "$work/plan"
     if [ -n "$size" ]; then
         echo "deps: that is $size, with what they need"
     else
@@ -106,10 +120,25 @@ plan_line() {
     fi
 }
 
+# First what is missing and how much, which needs no root.
+echo "deps: missing packages: $missing"
+plan_line
+unset sudo cannot
 if [ "$(id -u)" -eq 0 ]; then
     sudo=""
 elif ! command -v sudo >/dev/null 2>&1; then
     cannot="sudo is not installed, so I cannot install packages myself"
+fi
+if [ -z "${cannot:-}" ] && [ -t 0 ]; then
+    printf 'deps: install them now? [Y/n] '
+    read -r answer || answer=n
+    case $answer in
+        '' | [Yy] | [Yy][Ee][Ss]) ;;
+        *) echo "deps: nothing installed; install them as root, or answer y next time"; exit 1 ;;
+    esac
+fi
+if [ -n "${sudo+set}" ] || [ -n "${cannot:-}" ]; then
+    :
 elif sudo -n true 2>/dev/null; then
     sudo="sudo"
 elif ! [ -t 0 ]; then
@@ -122,18 +151,16 @@ fi
 if [ -n "${cannot:-}" ]; then
     {
         echo "deps: $cannot."
-        echo "deps: missing packages: $missing"
-        plan_line
         echo "deps: install them as root, then run the same command again:"
-        echo "  su -c '$install_command'"
+        echo "  su -c '$root_command'"
         echo "or ask an administrator to run it."
     } >&2
     exit 1
 fi
 
-log=$(mktemp "${TMPDIR:-/tmp}/tilvaro-deps-XXXXXX")
+# From here on the log stays: only the scratch files go at the end.
+trap 'rm -f "$errors" "$work/rc"' EXIT
 echo "deps: installing $missing, and what they need; apt-get's output goes to $log"
-errors=$log.errors
 : >"$errors"
 on_terminal=false
 [ -t 1 ] && on_terminal=true
@@ -179,31 +206,30 @@ run_apt() {
     # shellcheck disable=SC2086
     { $sudo sh -c 'exec "$@" 3>&2' sh env DEBIAN_FRONTEND=noninteractive LC_ALL=C apt-get \
           -o Dpkg::Use-Pty=0 -o DPkg::Lock::Timeout=300 -o APT::Status-Fd=3 "$@" 2>&1 >>"$log" \
-          && echo 0 >"$log.rc" || echo $? >"$log.rc"; } | show_progress
-    return "$(cat "$log.rc")"
+          && echo 0 >"$work/rc" || echo $? >"$work/rc"; } | show_progress
+    return "$(cat "$work/rc")"
 }
 
 started=$(date +%s)
 $on_terminal && printf 'deps: updating the package lists'
-# The count comes once the lists are fresh, before the install starts.
+# The count, when the old lists could not give it, comes once they are fresh,
+# before the install starts.
 counted() {
     $on_terminal && printf '\r%60s\r' ''
-    plan_line
+    [ -n "$size" ] || plan_line
 }
 # shellcheck disable=SC2086
 if run_apt update && counted && run_apt install -y --no-install-recommends $missing; then
     $on_terminal && printf '\r%60s\r' ''
     cat "$errors" >>"$log"
-    rm -f "$errors" "$log.rc"
     # apt-get's own summary: what it installed, the download and the disk space.
     done_size=$(summary_of "$log" downloaded)
-    echo "deps: installed ${done_size:-the packages} in $(($(date +%s) - started)) s"
+    echo "deps: installed ${done_size:-the packages} in $(($(date +%s) - started)) s; apt-get's output: $log"
 else
     $on_terminal && echo
     echo "deps: apt-get failed:" >&2
     grep -v '^debconf: delaying package configuration' "$errors" >&2 || true
     cat "$errors" >>"$log"
-    rm -f "$errors" "$log.rc"
     echo "deps: apt-get's whole output: $log" >&2
     exit 1
 fi

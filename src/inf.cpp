@@ -23,6 +23,10 @@ void fitTitle(QLabel *title)
 TForm3::TForm3(QWidget *owner) : ModalForm(owner)
 {
     setupUi(this);
+    // The e-mail and web lines name the project's contact and home, which the
+    // build sets in one place.
+    Label2->setText(QStringLiteral("Email   " TILVARO_CONTACT));
+    Label3->setText(QStringLiteral("URL     " TILVARO_HOME));
     setLayoutFontsInPixels(this);
     // The text lines size themselves to their text; the title keeps its size.
     for (QLabel *line : {Label1, Label2, Label3, Label4})

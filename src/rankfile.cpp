@@ -180,7 +180,7 @@ RankFilePlace rankFilePlaceFor(const QString &executableFolder, const DataFolder
     if (!executableFolder.startsWith(QLatin1Char('/')))
         return {{}, false, QStringLiteral("実行ファイルのフォルダがわかりません"), {}};
     const bool installed = QFileInfo::exists(
-        executableFolder + QStringLiteral("/../share/applications/org.example.Tilvaro.desktop"));
+        executableFolder + QStringLiteral("/../share/applications/" TILVARO_APP_ID ".desktop"));
     if (!installed && !inBuildTree(executableFolder))
         return {rankFileNameFor(executableFolder), false, {}, {}};
     if (dataHome.path.isEmpty())

@@ -69,8 +69,8 @@ private slots:
             QVERIFY(dialog->SpeedButton1->autoRaise());
 
             QCOMPARE(dialog->Label1->text(), QStringLiteral("Copyright (C) 2026 Tilvaro developers"));
-            QCOMPARE(dialog->Label2->text(), QStringLiteral("Email   tilvaro@example.org"));
-            QCOMPARE(dialog->Label3->text(), QStringLiteral("URL     https://tilvaro.example.org/"));
+            QCOMPARE(dialog->Label2->text(), QStringLiteral("Email   " TILVARO_CONTACT));
+            QCOMPARE(dialog->Label3->text(), QStringLiteral("URL     " TILVARO_HOME));
             QCOMPARE(dialog->Label4->text(), QStringLiteral("Version 1.00"));
             QCOMPARE(dialog->Label4->pos(), QPoint(76, 80));
             QVERIFY(dialog->Label4->font().bold());

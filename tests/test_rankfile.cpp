@@ -673,7 +673,7 @@ private slots:
         QTest::addColumn<QString>("executableFolder");
         QTest::addColumn<bool>("inDataFolder");
         QTest::newRow("copied elsewhere") << "" << "copy" << false;
-        QTest::newRow("installed") << "prefix/share/applications/org.example.Tilvaro.desktop" << "prefix/bin" << true;
+        QTest::newRow("installed") << "prefix/share/applications/" TILVARO_APP_ID ".desktop" << "prefix/bin" << true;
         QTest::newRow("in its build tree") << "build/CMakeCache.txt" << "build/src" << true;
         QTest::newRow("deep in its build tree") << "build/CMakeCache.txt" << "build/src/a/b" << true;
         QTest::newRow("beside its build cache") << "build/CMakeCache.txt" << "build" << true;

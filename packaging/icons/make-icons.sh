@@ -69,7 +69,7 @@ while read -r n f m t g h s; do
     put "$tmp/$n.png" "tilvaro-$n.png" "packaging/icons/tilvaro-$n.png"
     # The 64-pixel icon is also the window's icon on a screen at twice the density.
     [ "$n" -eq 64 ] && put "$tmp/$n.png" ../../resources/tilvaro@2x.png resources/tilvaro@2x.png
-    [ "$n" -eq 256 ] && put "$tmp/$n.svg" org.example.Tilvaro.svg packaging/icons/org.example.Tilvaro.svg
+    [ "$n" -eq 256 ] && put "$tmp/$n.svg" tilvaro.svg packaging/icons/tilvaro.svg
 done <<'SIZES'
 16 1 1 3 0 0 1
 48 1 2 9 2 1 1

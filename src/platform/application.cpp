@@ -69,7 +69,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // clock's limit message is titled "エラー" alone.
     setApplicationName(title());
     // Lets a Wayland desktop match the window to the installed menu entry and its icon.
-    setDesktopFileName(QStringLiteral("org.example.Tilvaro"));
+    setDesktopFileName(QStringLiteral(TILVARO_APP_ID));
     QIcon icon(iconPicture(windowIconSmall, windowIconSmallWidth, windowIconSmallHeight));
     // The 64-pixel picture is a size of its own, not the 32-pixel one at twice the
     // density: it serves both the 64-pixel slot and a 32-pixel one on a dense screen.

@@ -101,8 +101,8 @@ def wayland(program):
             return next((w for w in weston_toplevels(s) if w["pid"] == s.app.pid), None)
         found = wait_until(window, 20, "the program's window on weston")
         check(found["title"] == TITLE, f"the window is titled {found['title']!r}, not {TITLE!r}")
-        check(found["app_id"] == "org.example.Tilvaro",
-              f"the window names the desktop entry {found['app_id']!r}, not org.example.Tilvaro")
+        check(found["app_id"] == os.environ["TILVARO_APP_ID"],
+              f"the window names the desktop entry {found['app_id']!r}, not {os.environ['TILVARO_APP_ID']}")
         check((found["w"], found["h"]) == (OUTER_W, OUTER_H),
               f"the window is {found['w']} x {found['h']}, not the game's {OUTER_W} x {OUTER_H}: "
               f"a frame drawn by the toolkit?")

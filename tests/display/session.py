@@ -16,6 +16,7 @@ from checks import CaseFailure, check, wait_until
 from clicks import pointer_clicks
 from images import XwdImage
 from processes import child_setup, reported_line, stop_group
+from xauthority import authority_file
 
 SCREEN_W, SCREEN_H = 1024, 768
 RANK_FILE = "tilrnk"
@@ -75,11 +76,13 @@ class Session:
 
     def start_x(self, window_manager=False):
         """Starts Xvfb, and a window manager: openbox for True, or another by name
-        (see start_window_manager)."""
-        number = reported_line(["Xvfb", "-noreset", "-nolisten", "tcp", "-displayfd", "{fd}",
+        (see start_window_manager). The server lets in only the clients that hold
+        this run's cookie, which XAUTHORITY gives the session's."""
+        authority = authority_file()
+        number = reported_line(["Xvfb", "-noreset", "-nolisten", "tcp", "-auth", authority, "-displayfd", "{fd}",
                                 "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24"], self._spawn, "Xvfb's display number")
         self.display = ":" + number
-        self.env["DISPLAY"] = self.display
+        self.env.update(DISPLAY=self.display, XAUTHORITY=authority)
         if window_manager and window_manager not in (True, "openbox"):
             start_window_manager(self, window_manager)
         elif window_manager:

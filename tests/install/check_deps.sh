@@ -26,7 +26,7 @@ status_of() {
 # the machine's.
 bin=$tmp/bin
 mkdir "$bin"
-for tool in sh dpkg-query awk mktemp cat sed tail date rm grep env true; do
+for tool in sh dpkg-query awk mktemp cat sed tail date rm grep env true readlink ln; do
     ln -s "$(command -v "$tool")" "$bin/$tool"
 done
 cat >"$bin/id" <<'EOF'
@@ -37,7 +37,23 @@ cat >"$bin/apt-get" <<'EOF'
 #!/bin/sh
 # Writes its status lines where -o APT::Status-Fd=<n> says, as apt-get does.
 echo "$*" >>"$APT_CALLS"
+echo "${DEBIAN_FRONTEND:-unset} $*" >>"$APT_CALLS.env"
+# With $PLANT, plays another user of the shared temporary folder who saw the
+# name there that holds apt-get's output: links to $PLANT beside it, under the
+# names made from it.
+log=$(readlink /proc/$$/fd/1)
+if [ -n "${PLANT:-}" ] && [ "${log#"$TMPDIR"/}" != "$log" ]; then
+    top=${log#"$TMPDIR"/}
+    top=$TMPDIR/${top%%/*}
+    for name in "$top.rc" "$top.errors" "$top.plan"; do
+        [ -e "$name" ] || ln -s "$PLANT" "$name"
+    done
+fi
 status=$(echo "$*" | sed -n 's/.*APT::Status-Fd=\([0-9]\).*/\1/p')
+if [ -z "$status" ]; then
+    exec 9>/dev/null
+    status=9
+fi
 case " $* " in
     *" update "*) echo "Get:1 http://deb.example.org bookworm InRelease [151 kB]"; exit 0 ;;
 esac
@@ -113,12 +129,11 @@ deps 0 run test && [ ! -s "$tmp/out" ] && [ ! -s "$tmp/err" ] && [ ! -e "$APT_CA
 
 status_of "$first" "deinstall ok config-files" >"$DPKG_ADMINDIR/status"
 wanted=$(missing run)
-install_line="apt-get update && apt-get install -y --no-install-recommends $wanted"
 
 # Not root, and sudo cannot be used: no sudo at all, sudo without a terminal to
 # type the password in (an IDE, say), and sudo that refuses (on a terminal, which
-# script(1) gives). Each time one line says why, then what is missing and how
-# much it is, then only the command for su, or an administrator.
+# script(1) gives). Each time what is missing and how much it is comes first,
+# then one line says why, then only the command for su, or an administrator.
 plan_line="deps: that is 191 packages (203 MB to download, 745 MB on disk), with what they need"
 for sudo in none no-terminal refusing; do
     rm -f "$bin/sudo" "$APT_CALLS"
@@ -128,25 +143,31 @@ for sudo in none no-terminal refusing; do
     esac
     [ ! -e "$bin/sudo" ] || chmod +x "$bin/sudo"
     if [ $sudo = refusing ]; then
-        # script(1) merges both streams, with CR LF line ends.
-        script -qec "FAKE_UID=1000 PATH=$bin TMPDIR=$tmp $shell $deps run" /dev/null </dev/null \
+        # script(1) merges both streams, with CR LF line ends; the question
+        # before the install is answered yes.
+        printf 'y\n' | script -qec "FAKE_UID=1000 PATH=$bin TMPDIR=$tmp $shell $deps run" /dev/null \
             >"$tmp/tty" && fail "sudo refusing: deps.sh succeeded"
-        tr -d '\r' <"$tmp/tty" >"$tmp/err"
-        first="Sorry, user ann may not run sudo on here."
+        # The question, and the terminal's echo of the answer typed ahead, which
+        # may come before or after it, are taken out.
+        grep -q 'deps: install them now? \[Y/n\] ' "$tmp/tty" || fail "sudo refusing: no question on a terminal"
+        tr -d '\r' <"$tmp/tty" | sed 's|deps: install them now? \[Y/n\] ||' | grep -vx y >"$tmp/all"
+        before=$(printf '%s\n' "deps: missing packages: $wanted" "$plan_line" \
+            "Sorry, user ann may not run sudo on here.")
         why="deps: sudo did not let you install packages (its answer is above)."
     else
         deps 1000 run && fail "$sudo sudo: deps.sh succeeded"
-        first=
+        cat "$tmp/out" "$tmp/err" >"$tmp/all"
+        before=$(printf '%s\n' "deps: missing packages: $wanted" "$plan_line")
         case $sudo in
             none) why="deps: sudo is not installed, so I cannot install packages myself." ;;
             no-terminal) why="deps: sudo needs your password and there is no terminal to type it in (run me in a terminal to use sudo)." ;;
         esac
     fi
-    expected=$(printf '%s\n' ${first:+"$first"} "$why" "deps: missing packages: $wanted" "$plan_line" \
-        "deps: install them as root, then run the same command again:" "  su -c '$install_line'" \
-        "or ask an administrator to run it.")
-    [ "$(cat "$tmp/err")" = "$expected" ] || fail "$sudo sudo: deps.sh said:
-$(cat "$tmp/err")
+    command=$(sed -n "s/^  su -c '\(.*\)'\$/\1/p" "$tmp/all")
+    expected=$(printf '%s\n' "$before" "$why" "deps: install them as root, then run the same command again:" \
+        "  su -c '$command'" "or ask an administrator to run it.")
+    [ -n "$command" ] && [ "$(cat "$tmp/all")" = "$expected" ] || fail "$sudo sudo: deps.sh said:
+$(cat "$tmp/all")
 instead of:
 $expected"
     [ ! -e "$APT_CALLS" ] || ! grep -v -- --assume-no "$APT_CALLS" >/dev/null \
@@ -154,27 +175,79 @@ $expected"
 done
 rm -f "$bin/sudo"
 
-# As root: apt-get installs exactly the missing packages; its output goes to a log,
-# and three lines reach the screen: what is installed and where the log is, how
-# much it is before the install starts, then the summary.
+# The command for su, run as root would: apt-get updates and installs the
+# missing packages without questions, quietly, into a log of its own, and the
+# terminal sees one line, which says what was installed and where the log is.
+# A failure shows the log's end and where the whole of it is.
+for outcome in installs fails; do
+    rm -f "$APT_CALLS" "$APT_CALLS.env"
+    if [ $outcome = installs ]; then
+        FAKE_UID=0 PATH=$bin TMPDIR=$tmp "$shell" -c "$command" >"$tmp/su" 2>&1 \
+            || fail "the command for su failed: $(cat "$tmp/su")"
+        line="installed $wanted, and what they need; the log: "
+    else
+        APT_FAILS=1 FAKE_UID=0 PATH=$bin TMPDIR=$tmp "$shell" -c "$command" >"$tmp/su" 2>&1 || true
+        line="apt-get failed; its whole output: "
+    fi
+    su_log=$(tail -n 1 "$tmp/su" | sed -n "s/^$line//p")
+    [ -f "$su_log" ] && grep -q '^Get:1 ' "$su_log" || fail "the command for su ($outcome) named no log of apt-get's: $(cat "$tmp/su")"
+    case $outcome in
+        installs) [ "$(wc -l <"$tmp/su")" -eq 1 ] || fail "the command for su printed more than one line: $(cat "$tmp/su")" ;;
+        fails) grep -qxF "E: Unable to locate package nosuch-package" "$tmp/su" || fail "the command for su hid apt-get's error: $(cat "$tmp/su")" ;;
+    esac
+    [ "$(cat "$APT_CALLS.env")" = "$(printf '%s\n' "noninteractive -q update" \
+        "noninteractive -q -y install --no-install-recommends $wanted")" ] \
+        || fail "the command for su ran apt-get as: $(cat "$APT_CALLS.env")"
+done
+
+# sudo is asked for nothing before the missing packages and how much they are
+# are on the screen: a stand-in that says when it is called, in the same stream.
+printf '#!/bin/sh\necho "sudo called: $*" >>"$SUDO_MARK"\n[ "$1" != -n ] || exit 1\nexec "$@"\n' >"$bin/sudo"
+chmod +x "$bin/sudo"
+: >"$tmp/all"
+SUDO_MARK=$tmp/all FAKE_UID=1000 PATH=$bin TMPDIR=$tmp "$shell" "$deps" run </dev/null >>"$tmp/all" 2>&1 || true
+[ "$(sed -n 1,3p "$tmp/all")" = "$(printf '%s\n' "deps: missing packages: $wanted" "$plan_line" "sudo called: -n true")" ] \
+    || fail "sudo was called before the missing packages and their size were shown: $(cat "$tmp/all")"
+rm -f "$bin/sudo"
+
+# On a terminal the install waits for a yes: "n" installs nothing.
 rm -f "$APT_CALLS"
-deps 0 run || fail "as root: deps.sh failed: $(cat "$tmp/err")"
+printf 'n\n' | script -qec "FAKE_UID=0 PATH=$bin TMPDIR=$tmp $shell $deps run" /dev/null >"$tmp/tty" \
+    && fail "answered no, deps.sh succeeded"
+grep -q 'deps: install them now? \[Y/n\] ' "$tmp/tty" && grep -q 'deps: nothing installed' "$tmp/tty" \
+    && ! grep -v -- --assume-no "$APT_CALLS" >/dev/null \
+    || fail "answered no: $(cat "$tmp/tty"; cat "$APT_CALLS")"
+
+# As root: apt-get installs exactly the missing packages; its output goes to a log,
+# and four lines reach the screen: what is missing, how much it is, what is
+# installed and where the log is, then the summary with the log again. Another
+# user's links, planted beside the log's name in the shared temporary folder
+# while apt-get runs, are not written through: every file of the run is in a
+# folder of its own.
+rm -f "$APT_CALLS"
+echo "root's own" >"$tmp/root-file"
+PLANT=$tmp/root-file deps 0 run || fail "as root: deps.sh failed: $(cat "$tmp/err")"
 [ "$(sed -n 3p "$APT_CALLS")" = "-o Dpkg::Use-Pty=0 -o DPkg::Lock::Timeout=300 -o APT::Status-Fd=3 install -y --no-install-recommends $wanted" ] \
     || fail "as root, apt-get ran as: $(cat "$APT_CALLS")"
-[ "$(wc -l <"$tmp/out")" -eq 3 ] \
-    && sed -n 1p "$tmp/out" | grep -qx "deps: installing $wanted, and what they need; apt-get's output goes to $tmp/tilvaro-deps-.*" \
-    && [ "$(sed -n 2p "$tmp/out")" = "$plan_line" ] \
-    && sed -n 3p "$tmp/out" | grep -qx "deps: installed 191 packages (203 MB downloaded, 745 MB on disk) in [0-9]* s" \
-    || fail "as root, deps.sh printed: $(cat "$tmp/out")"
 log=$(sed -n "s/.*apt-get's output goes to //p" "$tmp/out")
+[ "$(wc -l <"$tmp/out")" -eq 4 ] \
+    && [ "$(sed -n 1p "$tmp/out")" = "deps: missing packages: $wanted" ] \
+    && [ "$(sed -n 2p "$tmp/out")" = "$plan_line" ] \
+    && sed -n 3p "$tmp/out" | grep -qx "deps: installing $wanted, and what they need; apt-get's output goes to $tmp/tilvaro-deps-[^/]*/apt-get.log" \
+    && [ "$(sed -n 4p "$tmp/out" | sed 's/ in [0-9]* s;/ in N s;/')" = "deps: installed 191 packages (203 MB downloaded, 745 MB on disk) in N s; apt-get's output: $log" ] \
+    || fail "as root, deps.sh printed: $(cat "$tmp/out")"
 grep -q '^Get:39 ' "$log" && ! grep -q 'status:' "$log" "$tmp/out" \
     || fail "the log lacks apt-get's lines, or the status lines went astray: $log"
 [ ! -s "$tmp/err" ] || fail "as root, a success wrote errors: $(cat "$tmp/err")"
+[ "$(cat "$tmp/root-file")" = "root's own" ] || fail "a file of root's was written through a planted link: $(cat "$tmp/root-file")"
+folder=${log%/apt-get.log}
+[ "$(ls -A "$folder")" = apt-get.log ] && [ "$(stat -c %a "$folder")" = 700 ] \
+    || fail "the run's folder holds more than the log, or others may enter it: $(ls -lA "$folder")"
 
 # A failure: apt-get's error in full, and where the whole output is.
 APT_FAILS=1 deps 0 run && fail "deps.sh succeeded where apt-get failed"
 grep -qxF "E: Unable to locate package nosuch-package" "$tmp/err" || fail "apt-get's error not shown: $(cat "$tmp/err")"
-grep -q "^deps: apt-get's whole output: $tmp/tilvaro-deps-" "$tmp/err" || fail "no log named: $(cat "$tmp/err")"
+grep -q "^deps: apt-get's whole output: $tmp/tilvaro-deps-[^/]*/apt-get.log$" "$tmp/err" || fail "no log named: $(cat "$tmp/err")"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "deps: all checks passed"

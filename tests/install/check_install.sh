@@ -6,12 +6,15 @@
 #   deb:  builds the source and binary packages with dpkg-buildpackage (through
 #         scripts/deb.sh) and checks the game's file list and control fields,
 #         lintian's verdict on them all, which must hold no error and no warning,
-#         and blhc's on the build log.
-# Usage: check_install.sh tree|deb <build folder>
+#         and blhc's on the build log; the Debian fields that repeat the
+#         version, the contact and the home agree with the build's.
+# Usage: check_install.sh tree|deb <build folder> <AppStream ID> <version> <contact> <home>
 set -eu
+[ $# -eq 6 ] || { echo "usage: $0 tree|deb <build folder> <AppStream ID> <version> <contact> <home>" >&2; exit 2; }
 what=$1
 build=$(cd "$2" && pwd)
-id=org.example.Tilvaro
+id=$3 version=$4 contact=$5 home=$6
+sources=$(cd "$(dirname "$0")/../.." && pwd)
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tilvaro-install.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 failures=0
@@ -59,8 +62,14 @@ check_tree() {
         grep -qxF "$line" "$desktop" || fail "desktop entry lacks $line"
     done
 
-    out=$(appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" 2>&1) \
+    metainfo=$prefix/share/metainfo/$id.metainfo.xml
+    grep -qxF "  <id>$id</id>" "$metainfo" || fail "the AppStream data's ID is not $id"
+    out=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) \
         || fail "appstreamcli validate: $out"
+    # Deprecated tags are found by the pedantic checks, which do not fail it.
+    case $out in
+        *deprecated*) fail "appstreamcli validate --pedantic: $out" ;;
+    esac
     # The tree as a whole: the metainfo's launchable names the installed desktop entry.
     out=$(appstreamcli validate-tree --no-net "$prefix" 2>&1) || fail "appstreamcli validate-tree: $out"
 
@@ -100,9 +109,9 @@ check_deb() {
         return
     }
     arch=$(dpkg --print-architecture)
-    deb=$out/tilvaro_1.0_$arch.deb
-    changes=$out/tilvaro_1.0_$arch.changes
-    for made in "$deb" "$out/tilvaro-dbgsym_1.0_$arch.deb" "$out/tilvaro_1.0.dsc" "$out/tilvaro_1.0.tar.xz" "$changes"; do
+    deb=$out/tilvaro_${version}_$arch.deb
+    changes=$out/tilvaro_${version}_$arch.changes
+    for made in "$deb" "$out/tilvaro-dbgsym_${version}_$arch.deb" "$out/tilvaro_$version.dsc" "$out/tilvaro_$version.tar.xz" "$changes"; do
         [ -f "$made" ] || fail "dpkg-buildpackage made no $(basename "$made"), only: $(ls "$out")"
     done
     [ -f "$deb" ] || return
@@ -116,10 +125,16 @@ check_deb() {
 
     field() { dpkg-deb -f "$deb" "$1"; }
     [ "$(field Package)" = tilvaro ] || fail "Package: $(field Package)"
-    [ "$(field Version)" = 1.0 ] || fail "Version: $(field Version)"
+    # One version, said the same way by the package and the game.
+    [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), where the build says $version"
     [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
     [ "$(field Section)" = games ] || fail "Section: $(field Section)"
-    [ "$(field Maintainer)" = "Tilvaro developers <tilvaro@example.org>" ] || fail "Maintainer: $(field Maintainer)"
+    # The contact and the home, which Debian's files repeat from the build's.
+    [ "$(field Maintainer)" = "Tilvaro developers <$contact>" ] || fail "Maintainer: $(field Maintainer), where the build's contact is $contact"
+    [ "$(field Homepage)" = "$home" ] || fail "Homepage: $(field Homepage), where the build's home is $home"
+    grep -qxF "Upstream-Contact: Tilvaro developers <$contact>" "$sources/debian/copyright" \
+        && grep -qxF "Source: $home" "$sources/debian/copyright" \
+        || fail "debian/copyright's Upstream-Contact or Source is not the build's $contact, $home"
     [ -n "$(field Description)" ] || fail "no Description"
     [ "$(field Recommends)" = qt6-wayland ] || fail "Recommends: $(field Recommends)"
 
@@ -163,14 +178,19 @@ check_deb() {
     ' "$tmp/root/usr/share/doc/tilvaro/copyright" >&2 || fail "the copyright file is not in the machine-readable format (above)"
 
     # Debian's own judgement of the source and binary packages: no error, no
-    # warning. Its notice about running as root (as CI does) is not about them.
-    lintian --fail-on error,warning "$changes" >"$tmp/lintian" 2>&1 && verdict=0 || verdict=$?
+    # warning, and no pedantic tag (an upper-case AppStream ID among them). Its
+    # notice about running as root (as CI does) is not about them.
+    # What it leaves in its temporary folder (mldbm-elf-* files) goes with this
+    # test's own.
+    mkdir "$tmp/lintian-tmp"
+    TMPDIR=$tmp/lintian-tmp lintian --pedantic --fail-on error,warning,pedantic "$changes" >"$tmp/lintian" 2>&1 \
+        && verdict=0 || verdict=$?
     grep -v '^running with root privileges is not recommended!$' "$tmp/lintian" >&2 || true
-    [ "$verdict" -eq 0 ] || fail "lintian found errors or warnings (above)"
+    [ "$verdict" -eq 0 ] || fail "lintian found errors, warnings or pedantic tags (above)"
 
     # The build log shows every compiler and linker call: each one with the
     # hardening flags of dpkg-buildflags.
-    blhc "$out/tilvaro_1.0_$arch.build" >"$tmp/blhc" 2>&1 || {
+    blhc "$out/tilvaro_${version}_$arch.build" >"$tmp/blhc" 2>&1 || {
         cat "$tmp/blhc" >&2
         fail "blhc found calls without the hardening flags (above)"
     }
