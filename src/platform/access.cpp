@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QFontMetrics>
+#include <QLocale>
 #include <QMenu>
 #include <QPointer>
 
@@ -95,6 +96,9 @@ public:
     QString text(QAccessible::Text) const override { return {}; }
 };
 
+// The property of a menu item that holds its name for screen readers.
+constexpr char EnglishName[] = "englishAccessibleName";
+
 QMenu *menuOf(const QAction *action)
 {
     for (QObject *owner : action->associatedObjects())
@@ -130,8 +134,13 @@ public:
     QString text(QAccessible::Text t) const override
     {
         switch (t) {
-        case QAccessible::Name: return QString(action_->text()).remove(QLatin1Char('&'));
-        case QAccessible::Description: return action_->statusTip();
+        case QAccessible::Name: {
+            // An English name says what the item does: it needs no description.
+            const QString english = action_->property(EnglishName).toString();
+            return english.isEmpty() ? QString(action_->text()).remove(QLatin1Char('&')) : english;
+        }
+        case QAccessible::Description:
+            return action_->property(EnglishName).toString().isEmpty() ? action_->statusTip() : QString();
         default: return {};
         }
     }
@@ -310,6 +319,11 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     if (className == QLatin1String("ClockLabel"))
         if (auto *label = qobject_cast<ClockLabel *>(object))
             return new ClockAccessible(label);
+    // A panel that takes the keyboard is the board: a screen reader says its
+    // name alone when it takes the focus, not the cells on it.
+    if (className == QLatin1String("Panel"))
+        if (auto *panel = qobject_cast<QWidget *>(object); panel && panel->focusPolicy() != Qt::NoFocus)
+            return new QAccessibleWidget(panel, QAccessible::Canvas);
     if (className == QLatin1String("Announcer"))
         if (auto *announcer = qobject_cast<Announcer *>(object))
             return new QAccessibleWidget(announcer, QAccessible::StatusBar);
@@ -358,14 +372,27 @@ void describeMenuItemsByStatusTip()
 
 void tellShown(QWidget *widget)
 {
-    QAccessibleInterface *known = QAccessible::queryAccessibleInterface(widget);
-    if (!known)
+    // The same object, told again with its states as they are now: the reader
+    // keeps the object it holds and reads its states afresh.
+    if (!QAccessible::queryAccessibleInterface(widget))
         return;
-    QAccessibleEvent gone(widget, QAccessible::ObjectDestroyed);
-    QAccessible::updateAccessibility(&gone);
-    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
     QAccessibleEvent made(widget, QAccessible::ObjectCreated);
     QAccessible::updateAccessibility(&made);
+}
+
+bool japaneseLocale()
+{
+    return QLocale().language() == QLocale::Japanese;
+}
+
+void nameForScreenReaders(QObject *control, const QString &english)
+{
+    if (japaneseLocale())
+        return;
+    if (auto *widget = qobject_cast<QWidget *>(control))
+        widget->setAccessibleName(english);
+    else
+        control->setProperty(EnglishName, english);
 }
 
 // A label with an accessible name of its own announces no change of its text;
