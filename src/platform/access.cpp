@@ -4,6 +4,7 @@
 
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QMenu>
@@ -341,12 +342,27 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
 }
 
 constexpr int AnnouncedLines = 4;
+
+// Every change told to screen readers passes here. While a popup menu is open
+// its window stays the active one: the activation that the toolkit tells again
+// as the menu takes the keyboard would make a reader leave the menu's item to
+// say the window's name.
+void tellReaders(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::StateChanged && QApplication::activePopupWidget()
+        && static_cast<QAccessibleStateChangeEvent *>(event)->changedStates().active)
+        return;
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(tellReaders);
+}
 } // namespace
 
 void installAccessibleWidgets()
 {
     static const bool installed = [] {
         QAccessible::installFactory(factory);
+        QAccessible::installUpdateHandler(tellReaders);
         return true;
     }();
     (void)installed;
