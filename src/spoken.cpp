@@ -124,12 +124,14 @@ QString spokenEntryTime(const RankTable &table, int rank)
 
 QString spokenFinish(QStringView clock, int rank)
 {
-    const QString solved = QStringLiteral("Solved in %1").arg(spokenTime(clock));
+    // The dialog that opens says that the board is solved; the fewer the pauses,
+    // the sooner the player knows.
     if (rank == 0)
-        return solved + QStringLiteral(". No rank in the Top 10.");
+        return QStringLiteral("Solved in %1. No rank in the Top 10.").arg(spokenTime(clock));
+    const QString made = QStringLiteral("Rank %1 in %2. ").arg(rank).arg(spokenTime(clock));
     if (rank == 1)
-        return solved + QStringLiteral(", rank 1. Type a name, then Shift+Tab to OK.");
-    return solved + QStringLiteral(", rank %1. Tab to rank %1, type a name, then Tab to OK.").arg(rank);
+        return made + QStringLiteral("Type a name then Shift+Tab to OK.");
+    return made + QStringLiteral("Tab to rank %1, type a name, then Tab to OK.").arg(rank);
 }
 
 QString spokenLines(const QStringList &lines)

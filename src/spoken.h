@@ -27,8 +27,8 @@ QString spokenTable(const RankTable &table);
 // place that holds no record.
 QString spokenEntryTime(const RankTable &table, int rank);
 // The finish, told as the Top 10 opens: the time, the rank and how to save,
-// "Solved in 15.5 seconds, rank 1. Type a name, then Shift+Tab to OK."; a
-// `rank` of 0 made none.
+// "Rank 1 in 15.5 seconds. Type a name then Shift+Tab to OK."; a `rank` of 0
+// made none.
 QString spokenFinish(QStringView clock, int rank);
 // The information dialog's lines as one text, each line a sentence.
 QString spokenLines(const QStringList &lines);
