@@ -32,6 +32,11 @@ def speech_seconds(line, rate=175):
     return (loud[0] + 1) / rate_hz if loud else 0.0
 
 
+def figure(name, seconds):
+    """One figure for `make bench`, which runs these cases: "by-ear NAME: S s"."""
+    print(f"  by-ear {name}: {seconds:.2f} s", flush=True)
+
+
 def said_lines(orca, mark):
     """The lines spoken from mark on, without Orca's echo of the keys (which ends in a blank)."""
     return [line for line in orca.spoken()[mark:] if not line.endswith(" ")]
@@ -88,6 +93,8 @@ def ear_game(program):
             board, gap = after, after.index(0)
         median = statistics.median(seconds)
         print(f"  moves: {len(seconds)} lines, median {median:.2f} s, max {max(seconds):.2f} s of speech", flush=True)
+        figure("move_median", median)
+        figure("move_max", max(seconds))
         check(median <= MOVE_SECONDS, f"a move takes {median:.2f} s to say (median), more than {MOVE_SECONDS} s")
 
         # The finish: from the winning move until the player knows the time, the
@@ -100,6 +107,7 @@ def ear_game(program):
         told = heard[:heard.index(finish) + 1]
         finish_seconds = sum(map(speech_seconds, told))
         print(f"  finish: {told} in {finish_seconds:.2f} s", flush=True)
+        figure("finish", finish_seconds)
         check(finish_seconds <= FINISH_SECONDS, f"the finish takes {finish_seconds:.2f} s to say: {told}")
         check(sum(1 for line in orca.spoken() if "Rank 1 in" in line) == 1, "the finish was said more than once")
 
@@ -140,6 +148,7 @@ def ear_dialogs(program):
         told = told[:told.index(opening) + 1]
         table_seconds = sum(map(speech_seconds, told))
         print(f"  the Top 10: {told} in {table_seconds:.2f} s, no key after it opened", flush=True)
+        figure("top10", table_seconds)
         check(table_seconds <= TABLE_SECONDS, f"the Top 10 takes {table_seconds:.2f} s to hear: {told}")
         orca.wait_for("Name, rank 1 read only text.")
         s.key("shift+Tab")
@@ -159,6 +168,7 @@ def ear_dialogs(program):
                      "Email tilvaro@example.org.", "URL https://tilvaro.example.org/."):
             check(line in text, f"Orca did not read {line!r} as the information dialog opened: {heard}")
         print(f"  the information dialog: {heard} in {sum(map(speech_seconds, heard)):.2f} s", flush=True)
+        figure("information", sum(map(speech_seconds, heard)))
         for key in ("Escape", "Tab"):
             s.key(key)
             orca.wait_for("Press Space to close.", what=f"{key} to say how to close the dialog")
@@ -179,4 +189,5 @@ def ear_dialogs(program):
         check(told[:len(items)] == items, f"Orca said more in the menu than its items: {told}")
         longest = max(map(speech_seconds, items))
         print(f"  the menu: {items}, the longest in {longest:.2f} s", flush=True)
+        figure("menu_item_max", longest)
         check(longest <= MENU_ITEM_SECONDS, f"a menu item takes {longest:.2f} s to say")
