@@ -400,6 +400,22 @@ private slots:
         QCOMPARE(board->indexOfChild(shown), board->indexOfChild(gap) + 1);
     }
 
+    // In a Japanese locale the captions are read as they stand, with the menu
+    // items' English descriptions.
+    void aJapaneseReaderHearsTheCaptions()
+    {
+        const QLocale english;
+        QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+        const auto window = std::make_unique<TForm1>();
+        QLocale::setDefault(english);
+        QCOMPARE(accessibleText(window->Button3, QAccessible::Name), QStringLiteral("Top10"));
+        QCOMPARE(accessibleText(window->Button4, QAccessible::Name), QStringLiteral("Inf"));
+        QAccessibleInterface *item = QAccessible::queryAccessibleInterface(window->N1);
+        QVERIFY(item);
+        QCOMPARE(item->text(QAccessible::Name), QStringLiteral("スタート"));
+        QCOMPARE(item->text(QAccessible::Description), QStringLiteral("Start a new game"));
+    }
+
     void buttonsAndMenuItemsAreReadByTheirCaptions()
     {
         QCOMPARE(accessibleText(form->Button1, QAccessible::Name), QStringLiteral("Start"));
