@@ -16,6 +16,8 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <algorithm>
 #include <chrono>
@@ -110,6 +112,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), seedSource(seedFromTimeOfDay)
     PanelBottom->setFocusPolicy(Qt::TabFocus);
     PanelBottom->setAccessibleName(QStringLiteral("Board"));
     PanelBottom->installEventFilter(this);
+    Button1->installEventFilter(this);
     new ArrowKeys(this, [this](Qt::Key key) { ArrowKey(key); });
 
     ColorSet();
@@ -333,8 +336,26 @@ void TForm1::placeFinishTime(const FinishTime &finish)
 }
 
 // Space and Enter on the board say where the gap is; they never press a button.
+// The board draws no focus of its own: while it has the focus, Start keeps the
+// look that it has with the focus (the default button's), so that the window
+// looks as it always did.
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Button1 && event->type() == QEvent::Paint && PanelBottom->hasFocus()) {
+        QStyleOptionButton option;
+        option.initFrom(Button1);
+        option.state |= QStyle::State_HasFocus;
+        option.state |= Button1->isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+        option.features |= QStyleOptionButton::DefaultButton;
+        if (Button1->autoDefault())
+            option.features |= QStyleOptionButton::AutoDefaultButton;
+        option.text = Button1->text();
+        option.iconSize = Button1->iconSize();
+        QStylePainter(Button1).drawControl(QStyle::CE_PushButton, option);
+        return true;
+    }
+    if (watched == PanelBottom && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        Button1->update();
     if (watched == PanelBottom && event->type() == QEvent::KeyPress) {
         const auto *press = static_cast<QKeyEvent *>(event);
         const int key = press->key();

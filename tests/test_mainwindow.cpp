@@ -186,8 +186,11 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), form.Button1);
 
         QSignalSpy start(form.Button1, &QPushButton::clicked);
+        const QImage focusedStart = form.Button1->grab().toImage();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(start.size(), 1);
+        // The board shows no focus: Start looks as it did with the focus.
+        QCOMPARE(form.Button1->grab().toImage(), focusedStart);
 
         // The game takes the keyboard to the board, where a stray Space or Enter
         // deals nothing; Tab goes on to Start and through the buttons.
