@@ -254,10 +254,9 @@ void TForm1::ColorSet()
     for (Panel *cell : cells_) {
         if (const std::optional<CellLook> look = cellLook(cell->text())) {
             cell->setColor(cellColour(look->colour));
-            const bool shows = look->visible && cell->isHidden();
+            // The toolkit tells a screen reader that the cell showed or hid, as a
+            // change of its state: the cell stays one object for the program's life.
             cell->setVisible(look->visible);
-            if (shows)
-                tellShown(cell);
         }
         // A screen reader reads a cell by its number; the row and column are its
         // fixed description.

@@ -378,10 +378,9 @@ private slots:
         form->PopupMenu1->hide();
     }
 
-    // A cell that shows is told again, as the same object, so that a screen
-    // reader that met it hidden reads its states afresh; the gap's cell stays hidden.
-    // A cell keeps one object for the program's life.
-    void aCellThatShowsIsToldAnew()
+    // A cell keeps one object for the program's life, whether it shows or hides;
+    // the gap's cell stays hidden.
+    void aCellKeepsOneObject()
     {
         setBoard(*form, "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 15 _");
         QAccessibleInterface *hidden = QAccessible::queryAccessibleInterface(form->P44);

@@ -386,16 +386,6 @@ void describeMenuItemsByStatusTip()
     menuItemsDescribed = true;
 }
 
-void tellShown(QWidget *widget)
-{
-    // The same object, told again with its states as they are now: the reader
-    // keeps the object it holds and reads its states afresh.
-    if (!QAccessible::queryAccessibleInterface(widget))
-        return;
-    QAccessibleEvent made(widget, QAccessible::ObjectCreated);
-    QAccessible::updateAccessibility(&made);
-}
-
 bool japaneseLocale()
 {
     return QLocale().language() == QLocale::Japanese;

@@ -31,13 +31,6 @@ public:
     explicit ShadowLabel(QWidget *parent = nullptr);
 };
 
-// Screen readers keep the states that they once read of a control and change
-// only the state that an event names. The toolkit names "showing" alone when a
-// control shows, so a reader that first met the control hidden would still hold
-// it invisible: a control that shows is told again, as the same object with its
-// states as they are now, which the reader reads afresh.
-void tellShown(QWidget *widget);
-
 // Whether the program speaks to a Japanese reader: its captions are then read
 // as they stand.
 bool japaneseLocale();

@@ -191,3 +191,38 @@ def ear_dialogs(program):
         print(f"  the menu: {items}, the longest in {longest:.2f} s", flush=True)
         figure("menu_item_max", longest)
         check(longest <= MENU_ITEM_SECONDS, f"a menu item takes {longest:.2f} s to say")
+
+
+def burst_lag(program, delay_ms, back_and_forth=26):
+    """Seconds from the end of a burst of arrow keys, one every delay_ms, that
+    solves the known deal, to Orca's telling of the finish, for `program`."""
+    with Session(program) as s:
+        deal = known_deal(s, program)
+        orca, wid = started(s, program, frozen_wall_clock())
+        cells = solve(deal)
+        keys = ["Right", "Left"] * back_and_forth
+        keys += [ARROW_FOR[cell - gap] for gap, cell in zip([deal.index(0)] + cells[:-1], cells)]
+        s.key("space")
+        orca.wait_for(re.compile("New game\\. .*"), what="Orca to tell the deal")
+        s.tool("xdotool", "key", "--delay", str(delay_ms), *keys)
+        sent = time.monotonic()
+        orca.wait_for(re.compile(".*(Solved|Rank 1) in .*"), timeout=60, what=f"Orca to tell the finish after "
+                                                                              f"{len(keys)} keys, one every {delay_ms} ms")
+        return time.monotonic() - sent, len(keys)
+
+
+@case
+def ear_burst(program):
+    """Orca keeps up with a burst of moves: the finish is heard after the fastest burst
+    that xdotool sends, and after 66 keys a second it comes no later than the
+    baseline program's (TILVARO_EAR_BASELINE, where given), measured in the same run."""
+    lag, count = burst_lag(program, 0)
+    print(f"  the finish heard {lag:.2f} s after a burst of {count} keys at once", flush=True)
+    figure("burst_finish_lag", lag)
+    lag, count = burst_lag(program, 15)
+    print(f"  the finish heard {lag:.2f} s after {count} keys at 66 a second", flush=True)
+    baseline = os.environ.get("TILVARO_EAR_BASELINE")
+    if baseline:
+        theirs, _ = burst_lag(os.path.abspath(baseline), 15)
+        print(f"  the baseline {baseline}: {theirs:.2f} s", flush=True)
+        check(lag <= theirs + 0.25, f"Orca lags {lag:.2f} s after the burst, the baseline {theirs:.2f} s")
