@@ -39,6 +39,9 @@ figure, "name: value unit":
       10 as it opens (one record), for the longest menu item and for the
       information dialog as it opens. The display suite's by-ear cases
       (tests/display/cases_ear.py) play them with the real Orca and time them.
+  ear_burst_finish_lag_s, ear_burst66_finish_lag_s
+      The wait, after a burst of 120 arrow keys that ends in the finish, sent
+      at once or at 66 a second, until Orca says the finish.
   clock_error_ms, clock_error_after_stall_ms
       bench/clock_accuracy, plain and with the UI thread held up once.
 
@@ -83,9 +86,10 @@ TARGETS = [
 ]
 
 # The by-ear cases and what each figure they print is called here.
-EAR_CASES = ["ear_game", "ear_dialogs"]
+EAR_CASES = ["ear_game", "ear_dialogs", "ear_burst"]
 EAR_FIGURES = {"move_median": "ear_move_median_s", "move_max": "ear_move_max_s", "finish": "ear_finish_s",
-               "top10": "ear_top10_s", "menu_item_max": "ear_menu_item_max_s", "information": "ear_information_s"}
+               "top10": "ear_top10_s", "menu_item_max": "ear_menu_item_max_s", "information": "ear_information_s",
+               "burst_finish_lag": "ear_burst_finish_lag_s", "burst66_finish_lag": "ear_burst66_finish_lag_s"}
 
 
 def ear_figures(build):

@@ -219,10 +219,16 @@ def ear_burst(program):
     lag, count = burst_lag(program, 0)
     print(f"  the finish heard {lag:.2f} s after a burst of {count} keys at once", flush=True)
     figure("burst_finish_lag", lag)
-    lag, count = burst_lag(program, 15)
-    print(f"  the finish heard {lag:.2f} s after {count} keys at 66 a second", flush=True)
     baseline = os.environ.get("TILVARO_EAR_BASELINE")
+    ours, theirs = [], []
+    for _ in range(2 if baseline else 1):  # the best of two, in turn: other load on the machine comes and goes
+        lag, count = burst_lag(program, 15)
+        ours.append(lag)
+        print(f"  the finish heard {lag:.2f} s after {count} keys at 66 a second", flush=True)
+        if baseline:
+            theirs.append(burst_lag(os.path.abspath(baseline), 15)[0])
+            print(f"  the baseline {baseline}: {theirs[-1]:.2f} s", flush=True)
+    figure("burst66_finish_lag", min(ours))
     if baseline:
-        theirs, _ = burst_lag(os.path.abspath(baseline), 15)
-        print(f"  the baseline {baseline}: {theirs:.2f} s", flush=True)
-        check(lag <= theirs + 0.25, f"Orca lags {lag:.2f} s after the burst, the baseline {theirs:.2f} s")
+        check(min(ours) <= min(theirs) + 0.25,
+              f"Orca lags {min(ours):.2f} s after the burst, after the baseline {min(theirs):.2f} s")
