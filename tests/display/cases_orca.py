@@ -124,16 +124,9 @@ def spoken_tenths(match):
 
 
 def players_orcas():
-    """The Orcas that run for this user, as Orca itself finds them; not those of
-    other cases, each in a process namespace of its own."""
+    """The Orcas that run for this user, as Orca itself finds them."""
     out = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True).stdout
-
-    def ours(pid):
-        try:
-            return os.readlink(f"/proc/{pid}/ns/pid") == os.readlink("/proc/self/ns/pid")
-        except OSError:
-            return False
-    return [int(pid) for pid in out.split() if ours(pid)]
+    return [int(pid) for pid in out.split()]
 
 
 def running(pid):
