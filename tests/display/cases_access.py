@@ -177,7 +177,7 @@ def access_top10(program):
         s.clicks(points[-1:])
 
         dialog = s.wait_window(exclude=(wid,), timeout=10)
-        top10 = client.wait_node("dialog", TOP10_TITLE)
+        top10 = client.wait_node("dialog", "Top 10")  # its English name; the title stays "TOP 10"
         wait_until(lambda: s.focused() == dialog, 5, "the Top-10 dialog to have the keyboard focus "
                                                      "(no window manager gives it)")
         nodes = client.tree()
