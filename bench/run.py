@@ -31,6 +31,17 @@ figure, "name: value unit":
       by other load. CPU is utime + stime of all threads from /proc/PID/stat.
   click_us
       One click on a tile, in-process: bench/click.
+  ear_move_median_s, ear_move_max_s, ear_finish_s, ear_top10_s, ear_menu_item_max_s,
+  ear_information_s
+      By ear: the seconds of speech, by espeak-ng at 175 words a minute, of
+      the lines that Orca says for a move (median and longest over a whole
+      game), from the winning move to the keys that save, for the whole Top
+      10 as it opens (one record), for the longest menu item and for the
+      information dialog as it opens. The display suite's by-ear cases
+      (tests/display/cases_ear.py) play them with the real Orca and time them.
+  ear_burst_finish_lag_s, ear_burst66_finish_lag_s
+      The wait, after a burst of 120 arrow keys that ends in the finish, sent
+      at once or at 66 a second, until Orca says the finish.
   clock_error_ms, clock_error_after_stall_ms
       bench/clock_accuracy, plain and with the UI thread held up once.
 
@@ -71,7 +82,34 @@ TARGETS = [
     ("startup_ratio_bare", 1.05, "start-up at most 1.05 x the bare window's"),
     ("startup_ratio", 0.95, "start-up at most 0.95 x the peer's"),
     ("rss_ratio_bare", 1.08, "peak memory at most 1.08 x the bare window's"),
+    ("ear_move_median_s", 1.5, "a move heard in at most 1.5 s (median over a game)"),
+    ("ear_finish_s", 6, "the finish, time, rank and how to save, heard in at most 6 s"),
+    ("ear_top10_s", 15, "the whole Top 10 heard in at most 15 s"),
+    ("ear_menu_item_max_s", 1.5, "a menu item heard in at most 1.5 s"),
 ]
+
+# The by-ear cases and what each figure they print is called here.
+EAR_CASES = ["ear_game", "ear_dialogs", "ear_burst"]
+EAR_FIGURES = {"move_median": "ear_move_median_s", "move_max": "ear_move_max_s", "finish": "ear_finish_s",
+               "top10": "ear_top10_s", "menu_item_max": "ear_menu_item_max_s", "information": "ear_information_s",
+               "burst_finish_lag": "ear_burst_finish_lag_s", "burst66_finish_lag": "ear_burst66_finish_lag_s"}
+
+
+def ear_figures(build):
+    """The by-ear figures, as the display suite's by-ear cases print them; none
+    where they cannot run (no Orca, no espeak-ng)."""
+    runner = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "display",
+                          "run_display_tests.py")
+    env = dict(os.environ, TILVARO_DEALT=os.path.join(build, "tests", "display_dealt"))
+    result = subprocess.run([sys.executable, runner, os.path.join(build, "src", "tilvaro")] + EAR_CASES,
+                            capture_output=True, text=True, env=env, timeout=600)
+    found = {}
+    for line in result.stdout.splitlines():
+        words = line.split()
+        if len(words) == 4 and words[0] == "by-ear" and words[1].rstrip(":") in EAR_FIGURES:
+            found[EAR_FIGURES[words[1].rstrip(":")]] = float(words[2])
+    failed = [line for line in result.stdout.splitlines() if line.startswith("FAIL")]
+    return found, failed
 
 MAP_NOTIFY = 19
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
@@ -450,6 +488,15 @@ def main():
             line = run_and_pick([clock, "--seconds", str(args.clock_seconds)] + extra, "clock error:")
             table.append(("clock", line.split(":", 1)[1].strip()))
             figures.append((name, int(line.split()[2]), "ms", "{:+d}"))
+
+        # By ear, with the real screen reader.
+        heard, failed = ear_figures(args.build)
+        for line in failed:
+            table.append(("by ear", line))
+        for name in EAR_FIGURES.values():
+            if name in heard:
+                table.append((f"by ear, {name[4:-2].replace('_', ' ')}", f"{heard[name]:.2f} s of speech"))
+                figures.append((name, heard[name], "s", "{:.2f}"))
     finally:
         bench.close()
 

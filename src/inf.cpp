@@ -1,6 +1,8 @@
 #include "inf.h"
 
+#include "platform/access.h"
 #include "platform/form.h"
+#include "spoken.h"
 #include "platform/handler.h"
 
 #include <QFontMetrics>
@@ -45,8 +47,26 @@ TForm3::TForm3(QWidget *owner) : ModalForm(owner)
     components_ = {Panel1, Image1, SpeedButton1, Bevel1, Image2, Bevel2,
                    Label1, Label2, Label3, Label4, Label5, Label6};
     connectHandler(SpeedButton1, &QToolButton::clicked, this, &TForm3::SpeedButton1Click);
-    // The one control: a screen reader names the dialog and the way out at once.
+    // A screen reader reads every line as the dialog opens, then the one
+    // control, the way out, which has the focus.
+    nameForScreenReaders(this, QStringLiteral("Information"));
+    setAccessibleDescription(spokenLines({Label6->text(), Label4->text(), Label1->text(), Label2->text(), Label3->text()}));
     SpeedButton1->setFocus();
+    announcer_ = new Announcer(this);
+}
+
+// Esc and Tab do nothing here; a screen reader says what does.
+void TForm3::reject()
+{
+    announcer_->announce(QStringLiteral("Press Space to close."));
+    ModalForm::reject();
+}
+
+bool TForm3::focusNextPrevChild(bool next)
+{
+    const bool moved = ModalForm::focusNextPrevChild(next);
+    announcer_->announce(QStringLiteral("Press Space to close."));
+    return moved;
 }
 
 void TForm3::SpeedButton1Click()

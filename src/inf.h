@@ -8,6 +8,8 @@
 #include <QList>
 #include <QPointer>
 
+class Announcer;
+
 class TForm3 : public ModalForm, public Ui::TForm3
 {
     Q_OBJECT
@@ -22,8 +24,13 @@ public:
     // "×": closes the dialog.
     void SpeedButton1Click();
 
+protected:
+    void reject() override;
+    bool focusNextPrevChild(bool next) override;
+
 private:
     QList<QObject *> components_;
+    Announcer *announcer_;
 };
 
 // The dialog in use, if one is.

@@ -1,5 +1,6 @@
 #include "lank.h"
 
+#include "platform/access.h"
 #include "platform/application.h"
 #include "platform/error.h"
 #include "platform/messagebox.h"
@@ -48,18 +49,18 @@ TForm2::TForm2(QWidget *owner, RankFilePlace savePlace, int entryRank)
         });
     }
     connectHandler(SpeedButton1, &QToolButton::clicked, this, &TForm2::Button1Click);
+    nameForScreenReaders(this, QStringLiteral("Top 10"));
     describeRanks();
     Edit1->setFocus();
 }
 
 void TForm2::describeRanks()
 {
-    for (int k = 1; k <= 10; ++k) {
-        QString line = QStringLiteral("Rank %1, %2.").arg(k).arg(spokenFieldTime(field(2 * k)->text()));
-        if (k == newEntryRank)
-            line += QStringLiteral(" Your new record: type your name.");
-        field(2 * k - 1)->setAccessibleDescription(line);
-    }
+    // The field's name says the rank, its text the name: the description adds the time.
+    const RankTable table = fieldTexts();
+    for (int k = 1; k <= 10; ++k)
+        field(2 * k - 1)->setAccessibleDescription(k == newEntryRank ? QStringLiteral("Your new record.")
+                                                                     : spokenEntryTime(table, k));
 }
 
 RankTable TForm2::fieldTexts() const

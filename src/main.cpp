@@ -16,6 +16,8 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <algorithm>
 #include <chrono>
@@ -72,6 +74,14 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), seedSource(seedFromTimeOfDay)
         drawOwnFrame(this);
     PopupMenu1->setFont(font()); // a popup is a window of its own and inherits no font
     describeMenuItemsByStatusTip();
+    // An English voice spells the Japanese captions letter by letter, and reads
+    // "Top10" and "Inf" as letters and a syllable.
+    nameForScreenReaders(N1, QStringLiteral("Start"));
+    nameForScreenReaders(N101, QStringLiteral("Show the Top 10"));
+    nameForScreenReaders(Information1, QStringLiteral("Information"));
+    nameForScreenReaders(Exit1, QStringLiteral("Exit"));
+    nameForScreenReaders(Button3, QStringLiteral("Top 10"));
+    nameForScreenReaders(Button4, QStringLiteral("Information"));
     // The substitute font's digits are wider than the layout's: the clock text
     // must still fit between "Time" and the buttons.
     condenseToFit(Label2);
@@ -97,6 +107,12 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), seedSource(seedFromTimeOfDay)
     for (Panel *cell : cells_)
         connectHandler(cell, &Panel::clicked, this, [this, cell] { NumMove(cell); });
     connectHandler(Timer1, &TickTimer::timeout, this, &TForm1::Timer1Timer);
+    // The board takes the keyboard while a game runs, so that a stray Space or
+    // Enter cannot deal again; only Tab reaches it, after Inf and before Start.
+    PanelBottom->setFocusPolicy(Qt::TabFocus);
+    PanelBottom->setAccessibleName(QStringLiteral("Board"));
+    PanelBottom->installEventFilter(this);
+    Button1->installEventFilter(this);
     new ArrowKeys(this, [this](Qt::Key key) { ArrowKey(key); });
 
     ColorSet();
@@ -147,6 +163,7 @@ void TForm1::Button1Click()
     }));
     ColorSet();
     Timer1->setEnabled(true);
+    PanelBottom->setFocus(Qt::OtherFocusReason);
     announcer_->announce(QStringLiteral("New game. ") + spokenBoard(readBoard()));
 }
 
@@ -162,6 +179,8 @@ void TForm1::Button3Click()
     RankTable table = form->fieldTexts();
     if (ReadRankFile(RankFileName, table, &form->loadedFile))
         form->setFieldTexts(table);
+    // A screen reader reads the whole table as the dialog opens.
+    form->setAccessibleDescription(spokenTable(form->fieldTexts()));
     form->ShowModal();
 }
 
@@ -185,7 +204,7 @@ void TForm1::NumMove(Panel *sender)
     FinshSearch();
     // Unless the finish has told it already.
     if (!moveLine_.isEmpty())
-        announcer_->announce(std::exchange(moveLine_, QString()) + QLatin1Char(' ') + spokenGap(*next));
+        announcer_->announce(std::exchange(moveLine_, QString()));
 }
 
 void TForm1::ArrowKey(Qt::Key key)
@@ -204,9 +223,7 @@ void TForm1::ArrowKey(Qt::Key key)
     }
     const std::optional<int> cell = cellForArrow(readBoard(), arrow);
     if (!cell) {
-        // Where the tile that the arrow would slide lies: Left takes the one right of the gap.
-        static const char *const sides[] = {"right of", "left of", "below", "above"};
-        announcer_->announce(QStringLiteral("No tile %1 the gap.").arg(QLatin1String(sides[int(arrow)])));
+        announcer_->announce(spokenBlocked(arrow, readBoard()));
         return;
     }
     Panel *panel = cells_.at(std::size_t(4 * (*cell / 10 - 1) + *cell % 10 - 1));
@@ -227,18 +244,22 @@ void TForm1::TellBoard()
     announcer_->announce(spokenBoard(readBoard()));
 }
 
+void TForm1::TellGap()
+{
+    announcer_->announce(spokenGap(readBoard()));
+}
+
 void TForm1::ColorSet()
 {
     for (Panel *cell : cells_) {
         if (const std::optional<CellLook> look = cellLook(cell->text())) {
             cell->setColor(cellColour(look->colour));
-            const bool shows = look->visible && cell->isHidden();
+            // The toolkit tells a screen reader that the cell showed or hid, as a
+            // change of its state: the cell stays one object for the program's life.
             cell->setVisible(look->visible);
-            if (shows)
-                tellShown(cell);
         }
         // A screen reader reads a cell by its number; the row and column are its
-        // fixed description. A cell that showed tells its new name as the new object.
+        // fixed description.
         const QString name = cell->text().isEmpty() ? QStringLiteral("Gap") : cell->text();
         if (cell->accessibleName() != name)
             cell->setAccessibleName(name);
@@ -272,18 +293,20 @@ void TForm1::FinshSearch()
     Timer1->setEnabled(false);
     for (Panel *cell : cells_)
         cell->setEnabled(false);
-    // The result first, then the move that made it.
-    QString solved = QStringLiteral("Solved in %1.").arg(spokenTime(Label2->text()));
-    if (const QString move = std::exchange(moveLine_, QString()); !move.isEmpty())
-        solved += QStringLiteral(" Last move: %1").arg(move);
-    placeFinishTime(finishTimeOf(Label2->text()), solved);
+    // The finish tells the result and how to save it: the winning move is the
+    // one that solved the board.
+    moveLine_.clear();
+    placeFinishTime(finishTimeOf(Label2->text()));
+    // The game is over: Space deals the next one. The window is not active yet,
+    // so the focus moves there unheard, as the window comes back.
+    Button1->setFocus(Qt::OtherFocusReason);
 }
 
 // The finish time takes its rank in the Top 10, with an empty name field for the
 // player, or is shown under the table when it makes none. An unreadable stored
 // time or a file that cannot be read ends the placing before the dialog shows.
-// A screen reader tells `solved` with the dialog, as the first thing in it.
-void TForm1::placeFinishTime(const FinishTime &finish, const QString &solved)
+// A screen reader tells the finish with the dialog, as the first thing in it.
+void TForm1::placeFinishTime(const FinishTime &finish)
 {
     // The dialog is made once the rank is known: it holds the new entry from the start.
     RankTable table = defaultRankTable();
@@ -294,7 +317,7 @@ void TForm1::placeFinishTime(const FinishTime &finish, const QString &solved)
     const std::unique_ptr<TForm2, ModalForm::Releaser> form(new TForm2(this, RankFileName, rank.value_or(0)));
     Form2 = form.get();
     form->loadedFile = loadedFile;
-    form->setAccessibleDescription(solved);
+    form->setAccessibleDescription(spokenFinish(Label2->text(), rank.value_or(0)));
     if (rank) {
         form->setFieldTexts(placeFinish(table, *rank, Label2->text()));
         form->field(2 * *rank - 1)->setReadOnly(false);
@@ -305,11 +328,44 @@ void TForm1::placeFinishTime(const FinishTime &finish, const QString &solved)
         form->Label13->show();
         form->Label14->setText(Label2->text());
         form->Label14->show();
-        form->setAccessibleDescription(solved + QStringLiteral(" No rank in the Top 10."));
     }
     form->ShowModal();
     if (!form->savedLine.isEmpty())
         announcer_->announce(form->savedLine);
+}
+
+// Space and Enter on the board say where the gap is; they never press a button.
+// The board draws no focus of its own: while it has the focus, Start keeps the
+// look that it has with the focus (the default button's), so that the window
+// looks as it always did.
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Button1 && event->type() == QEvent::Paint && PanelBottom->hasFocus()) {
+        QStyleOptionButton option;
+        option.initFrom(Button1);
+        option.state |= QStyle::State_HasFocus;
+        option.state |= Button1->isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+        option.features |= QStyleOptionButton::DefaultButton;
+        if (Button1->autoDefault())
+            option.features |= QStyleOptionButton::AutoDefaultButton;
+        option.text = Button1->text();
+        option.iconSize = Button1->iconSize();
+        QStylePainter(Button1).drawControl(QStyle::CE_PushButton, option);
+        return true;
+    }
+    if (watched == PanelBottom && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        Button1->update();
+    if (watched == PanelBottom && event->type() == QEvent::KeyPress) {
+        const auto *press = static_cast<QKeyEvent *>(event);
+        const int key = press->key();
+        if ((press->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+            && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            if (!press->isAutoRepeat())
+                runHandler([this] { TellGap(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent *event)
@@ -346,6 +402,10 @@ void TForm1::keyPressEvent(QKeyEvent *event)
         }
         if (event->key() == Qt::Key_B) {
             runHandler([this] { TellBoard(); });
+            return;
+        }
+        if (event->key() == Qt::Key_G) {
+            runHandler([this] { TellGap(); });
             return;
         }
     }

@@ -92,9 +92,11 @@ public:
     // An arrow key: slides the tile beside the gap in the arrow's direction,
     // as a click on it would.
     void ArrowKey(Qt::Key key);
-    // The keys T and B: a screen reader says the time, or the whole board.
+    // The keys T, B and G: a screen reader says the time, the whole board, or
+    // where the gap is (as Space and Enter on the board do).
     void TellTime();
     void TellBoard();
+    void TellGap();
 
     // Whether a game is on: from Start until the board is solved or the clock
     // reaches ten hours. The clock runs exactly then.
@@ -110,12 +112,13 @@ public:
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The board as the cells' captions, row by row.
     Board readBoard() const;
     void writeBoard(const Board &board);
-    void placeFinishTime(const FinishTime &finish, const QString &solved);
+    void placeFinishTime(const FinishTime &finish);
     void openMenuByKey();
 
     QList<QObject *> components_;

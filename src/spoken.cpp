@@ -78,3 +78,66 @@ QString spokenFieldTime(const QString &text)
         return spokenTime(text);
     return text.isEmpty() ? QStringLiteral("no time") : text;
 }
+
+QString spokenBlocked(Arrow arrow, const Board &board)
+{
+    // Where the tile that the arrow would slide lies: Left takes the one right of the gap.
+    static const char *const sides[] = {"right of", "left of", "below", "above"};
+    return QStringLiteral("No tile %1 the gap. ").arg(QLatin1String(sides[int(arrow)])) + spokenGap(board);
+}
+
+namespace {
+bool holdsNoRecord(const RankTable &table, int rank)
+{
+    const RankTable none = defaultRankTable();
+    return table[std::size_t(2 * rank - 2)] == none[0] && table[std::size_t(2 * rank - 1)] == none[1];
+}
+} // namespace
+
+QString spokenTable(const RankTable &table)
+{
+    QStringList said;
+    for (int rank = 1; rank <= 10;) {
+        if (!holdsNoRecord(table, rank)) {
+            const QString &name = table[std::size_t(2 * rank - 2)];
+            said << QStringLiteral("Rank %1: %2, %3.")
+                        .arg(rank)
+                        .arg(name.isEmpty() ? QStringLiteral("no name") : name,
+                             spokenFieldTime(table[std::size_t(2 * rank - 1)]));
+            ++rank;
+            continue;
+        }
+        int last = rank;
+        while (last < 10 && holdsNoRecord(table, last + 1))
+            ++last;
+        said << (last == rank ? QStringLiteral("Rank %1: free.").arg(rank)
+                              : QStringLiteral("Ranks %1 to %2: free.").arg(rank).arg(last));
+        rank = last + 1;
+    }
+    return said.join(QLatin1Char(' '));
+}
+
+QString spokenEntryTime(const RankTable &table, int rank)
+{
+    return holdsNoRecord(table, rank) ? QString() : spokenFieldTime(table[std::size_t(2 * rank - 1)]) + QLatin1Char('.');
+}
+
+QString spokenFinish(QStringView clock, int rank)
+{
+    // The dialog that opens says that the board is solved; the fewer the pauses,
+    // the sooner the player knows.
+    if (rank == 0)
+        return QStringLiteral("Solved in %1. No rank in the Top 10.").arg(spokenTime(clock));
+    const QString made = QStringLiteral("Rank %1 in %2. ").arg(rank).arg(spokenTime(clock));
+    if (rank == 1)
+        return made + QStringLiteral("Type a name then Shift+Tab to OK.");
+    return made + QStringLiteral("Tab to rank %1, type a name, then Tab to OK.").arg(rank);
+}
+
+QString spokenLines(const QStringList &lines)
+{
+    QStringList said;
+    for (const QString &line : lines)
+        said << line.simplified() + QLatin1Char('.');
+    return said.join(QLatin1Char(' '));
+}

@@ -6,15 +6,32 @@
 #include "rules.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // The board row by row, "Row 1: 5 3 12 1. ... Row 4: 9 15 14 gap."
 QString spokenBoard(const Board &board);
 // A move from `before` to `after`: the tiles that moved and the way they went,
-// "7 left." or "3, 7 and 11 up."
+// "7 left." or "3, 7 and 11 up." The gap is not said: it is where the last
+// named tile came from, one cell against the way for each tile named.
 QString spokenMove(const Board &before, const Board &after);
 // Where the gap is, "Gap at row 2, column 3."
 QString spokenGap(const Board &board);
+// An arrow with no tile in its way: what it would take, and where the gap is,
+// "No tile right of the gap. Gap at row 1, column 4."
+QString spokenBlocked(Arrow arrow, const Board &board);
+// The Top 10 in one line, runs of places that hold no record merged:
+// "Rank 1: Ann, 15.5 seconds. Ranks 2 to 10: free."
+QString spokenTable(const RankTable &table);
+// What a name field tells after its rank and name: the time, or nothing for a
+// place that holds no record.
+QString spokenEntryTime(const RankTable &table, int rank);
+// The finish, told as the Top 10 opens: the time, the rank and how to save,
+// "Rank 1 in 15.5 seconds. Type a name then Shift+Tab to OK."; a `rank` of 0
+// made none.
+QString spokenFinish(QStringView clock, int rank);
+// The information dialog's lines as one text, each line a sentence.
+QString spokenLines(const QStringList &lines);
 // A clock text as words, "1 minute 5.2 seconds".
 QString spokenTime(QStringView clock);
 // A Top-10 time field's text: a clock text in words, no text as "no time", any

@@ -113,7 +113,10 @@ private slots:
 
         press(*form, Qt::Key_Left);
         QCOMPARE(captions(*form).mid(4, 4), (QStringList{"5", "7", "", "8"}));
-        QCOMPARE(QApplication::focusWidget(), form->Button1); // the arrow moved a tile, not the focus
+        // The game took the focus to the board; the arrow moved a tile, not the focus.
+        QCOMPARE(QApplication::focusWidget(), form->PanelBottom);
+        press(*form, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form->Button1);
         press(*form, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), form->Button2);
         press(*form, Qt::Key_Right);
@@ -244,14 +247,22 @@ private slots:
         form->Timer1->setEnabled(false); // a clock that stands still, for the time told below
         setBoard(*form, "1 2 3 4 / 5 _ 7 8 / 9 6 10 12 / 13 14 11 15");
         press(*form, Qt::Key_Left);
-        QCOMPARE(said.lastLine(), QStringLiteral("7 left. Gap at row 2, column 3."));
+        QCOMPARE(said.lastLine(), QStringLiteral("7 left."));
         QTest::mouseClick(form->P43, Qt::LeftButton);
-        QCOMPARE(said.lastLine(), QStringLiteral("10 and 11 up. Gap at row 4, column 3."));
+        QCOMPARE(said.lastLine(), QStringLiteral("10 and 11 up."));
         press(*form, Qt::Key_Up);
-        QCOMPARE(said.lastLine(), QStringLiteral("No tile below the gap."));
+        QCOMPARE(said.lastLine(), QStringLiteral("No tile below the gap. Gap at row 4, column 3."));
         QTest::mouseClick(form->P11, Qt::LeftButton); // moves nothing, and says nothing
-        QCOMPARE(said.lastLine(), QStringLiteral("No tile below the gap."));
+        QCOMPARE(said.lastLine(), QStringLiteral("No tile below the gap. Gap at row 4, column 3."));
+        // G, and Space or Enter on the board, say where the gap is; neither deals.
+        for (Qt::Key key : {Qt::Key_G, Qt::Key_Space, Qt::Key_Return}) {
+            press(*form, Qt::Key_B);
+            QTest::keyClick(form->PanelBottom, key);
+            QCOMPARE(said.lastLine(), QStringLiteral("Gap at row 4, column 3."));
+        }
+        QCOMPARE(captions(*form).mid(8, 4), (QStringList{"9", "6", "11", "12"}));
 
+        press(*form, Qt::Key_Tab);
         press(*form, Qt::Key_Tab);
         form->Label2->setText(QStringLiteral("0:01:05:2"));
         press(*form, Qt::Key_T);
@@ -273,7 +284,7 @@ private slots:
         }));
         // OK saved the record: the last thing said, once the Top 10 has closed.
         QCOMPARE(said.lastLine(), QStringLiteral("Saved: Nothing, rank 1."));
-        QCOMPARE(description, QStringLiteral("Solved in %1. Last move: 15 left.").arg(spokenTime(time)));
+        QCOMPARE(description, spokenFinish(time, 1));
         for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) { // a tile beside the gap, and none
             press(*form, Qt::Key_B);
             press(*form, key);
@@ -301,7 +312,7 @@ private slots:
         // The finish is told with the dialog alone: nothing is said once it closes.
         QCOMPARE(form->announcer().lastLine(), before);
         QCOMPARE(shownLine(*form), showing);
-        QVERIFY2(QRegularExpression(QStringLiteral("^Solved in 0\\.\\d seconds\\. Last move: 15 left\\. No rank in the Top 10\\.$"))
+        QVERIFY2(QRegularExpression(QStringLiteral("^Solved in 0\\.\\d seconds\\. No rank in the Top 10\\.$"))
                      .match(description)
                      .hasMatch(),
                  qPrintable(description));
@@ -367,9 +378,9 @@ private slots:
         form->PopupMenu1->hide();
     }
 
-    // A cell that shows is told as a new object of the board, so that a screen
-    // reader that met it hidden reads its states afresh; the gap's cell stays hidden.
-    void aCellThatShowsIsToldAnew()
+    // A cell keeps one object for the program's life, whether it shows or hides;
+    // the gap's cell stays hidden.
+    void aCellKeepsOneObject()
     {
         setBoard(*form, "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 15 _");
         QAccessibleInterface *hidden = QAccessible::queryAccessibleInterface(form->P44);
@@ -380,7 +391,7 @@ private slots:
         QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(form->P44);
         QVERIFY(!shown->state().invisible);
         QCOMPARE(shown->text(QAccessible::Name), QStringLiteral("15"));
-        QVERIFY(QAccessible::uniqueId(shown) != before);
+        QCOMPARE(QAccessible::uniqueId(shown), before);
         QAccessibleInterface *gap = QAccessible::queryAccessibleInterface(form->P43);
         QVERIFY(gap->state().invisible);
         QCOMPARE(QAccessible::uniqueId(gap), neighbour); // a cell that hides stays the one it was
@@ -388,26 +399,44 @@ private slots:
         QCOMPARE(board->indexOfChild(shown), board->indexOfChild(gap) + 1);
     }
 
+    // In a Japanese locale the captions are read as they stand, with the menu
+    // items' English descriptions.
+    void aJapaneseReaderHearsTheCaptions()
+    {
+        const QLocale english;
+        QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+        const auto window = std::make_unique<TForm1>();
+        QLocale::setDefault(english);
+        QCOMPARE(accessibleText(window->Button3, QAccessible::Name), QStringLiteral("Top10"));
+        QCOMPARE(accessibleText(window->Button4, QAccessible::Name), QStringLiteral("Inf"));
+        QAccessibleInterface *item = QAccessible::queryAccessibleInterface(window->N1);
+        QVERIFY(item);
+        QCOMPARE(item->text(QAccessible::Name), QStringLiteral("スタート"));
+        QCOMPARE(item->text(QAccessible::Description), QStringLiteral("Start a new game"));
+    }
+
     void buttonsAndMenuItemsAreReadByTheirCaptions()
     {
         QCOMPARE(accessibleText(form->Button1, QAccessible::Name), QStringLiteral("Start"));
         QCOMPARE(accessibleText(form->Button2, QAccessible::Name), QStringLiteral("Exit"));
-        QCOMPARE(accessibleText(form->Button3, QAccessible::Name), QStringLiteral("Top10"));
-        QCOMPARE(accessibleText(form->Button4, QAccessible::Name), QStringLiteral("Inf"));
+        // An English reader hears "Top 10" and "Information"; the captions stay.
+        QCOMPARE(accessibleText(form->Button3, QAccessible::Name), QStringLiteral("Top 10"));
+        QCOMPARE(accessibleText(form->Button4, QAccessible::Name), QStringLiteral("Information"));
+        QCOMPARE(form->Button3->text(), QStringLiteral("Top10"));
         QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(form->PopupMenu1);
         QVERIFY(menu);
         QStringList items;
         for (int i = 0; i < menu->childCount(); ++i)
             if (menu->child(i)->role() != QAccessible::Separator)
                 items << menu->child(i)->text(QAccessible::Name);
-        QCOMPARE(items, (QStringList{"スタート", "Top10を表示", "Information", "終了"}));
-        // Each item says in English what it does.
+        // In English the names say what the items do, with no description to follow.
+        QCOMPARE(items, (QStringList{"Start", "Show the Top 10", "Information", "Exit"}));
         QStringList descriptions;
         for (int i = 0; i < menu->childCount(); ++i)
             if (menu->child(i)->role() != QAccessible::Separator)
                 descriptions << menu->child(i)->text(QAccessible::Description);
-        QCOMPARE(descriptions, (QStringList{"Start a new game", "Show the Top 10", "Show information about the game",
-                                            "Exit the game"}));
+        QCOMPARE(descriptions, (QStringList{"", "", "", ""}));
+        QCOMPARE(form->N1->text(), QStringLiteral("スタート"));
     }
 
     // A screen reader speaks a field stretch by stretch of its text's style, from

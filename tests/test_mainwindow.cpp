@@ -186,16 +186,26 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), form.Button1);
 
         QSignalSpy start(form.Button1, &QPushButton::clicked);
+        const QImage focusedStart = form.Button1->grab().toImage();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(start.size(), 1);
+        // The board shows no focus: Start looks as it did with the focus.
+        QCOMPARE(form.Button1->grab().toImage(), focusedStart);
 
+        // The game takes the keyboard to the board, where a stray Space or Enter
+        // deals nothing; Tab goes on to Start and through the buttons.
         QList<QWidget *> order;
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 5; ++i) {
             order << QApplication::focusWidget();
+            if (i == 0) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QCOMPARE(start.size(), 1);
+            }
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        QCOMPARE(order, (QList<QWidget *>{form.Button1, form.Button2, form.Button3, form.Button4}));
-        QCOMPARE(QApplication::focusWidget(), form.Button1);
+        QCOMPARE(order, (QList<QWidget *>{form.PanelBottom, form.Button1, form.Button2, form.Button3, form.Button4}));
+        QCOMPARE(QApplication::focusWidget(), form.PanelBottom);
     }
 
     void fontsMapToJapaneseFonts()

@@ -440,7 +440,8 @@ private slots:
                                     << "4, 8 and 12 down. Gap at row 1, column 4.";
     }
 
-    // The tiles that moved, in reading order, their way, and the gap's new place.
+    // The tiles that moved, in reading order, and their way: the move's line. The
+    // gap's new place is told apart, on request.
     void movesAreToldInOneLine()
     {
         QFETCH(QString, before);
@@ -449,7 +450,91 @@ private slots:
         const Board from = board(before);
         const std::optional<Board> to = slideTowardGap(from, cell);
         QVERIFY(to);
+        QCOMPARE(spokenMove(from, *to), line.section(QLatin1Char('.'), 0, 0) + QLatin1Char('.'));
         QCOMPARE(spokenMove(from, *to) + QLatin1Char(' ') + spokenGap(*to), line);
+    }
+
+    // An arrow with nothing in its way tells the gap's place with it.
+    void blockedArrowsTellTheGap_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("arrow");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("left at the right edge") << "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 15 _" << int(Arrow::Left)
+                                                << "No tile right of the gap. Gap at row 4, column 4.";
+        QTest::newRow("down at the top") << "1 2 3 _ / 5 6 7 4 / 9 10 11 8 / 13 14 15 12" << int(Arrow::Down)
+                                         << "No tile above the gap. Gap at row 1, column 4.";
+        QTest::newRow("right at the left edge") << "_ 2 3 4 / 1 6 7 8 / 9 10 11 12 / 5 13 14 15" << int(Arrow::Right)
+                                                << "No tile left of the gap. Gap at row 1, column 1.";
+        QTest::newRow("up at the bottom") << "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 _ 14 15" << int(Arrow::Up)
+                                          << "No tile below the gap. Gap at row 4, column 2.";
+    }
+
+    void blockedArrowsTellTheGap()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, arrow);
+        QFETCH(QString, line);
+        QVERIFY(!cellForArrow(board(before), Arrow(arrow)));
+        QCOMPARE(spokenBlocked(Arrow(arrow), board(before)), line);
+    }
+
+    // The Top 10 in one line: each record with its rank once, the free places merged.
+    void theTableIsToldInOneLine_data()
+    {
+        QTest::addColumn<QString>("values");
+        QTest::addColumn<QString>("line");
+        const QString free = QStringLiteral("|Nothing|9:59:59:9");
+        QTest::newRow("no record") << free.repeated(10).mid(1) << "Ranks 1 to 10: free.";
+        QTest::newRow("one record") << "Ann|0:00:15:5" + free.repeated(9)
+                                    << "Rank 1: Ann, 15.5 seconds. Ranks 2 to 10: free.";
+        QTest::newRow("a free place between") << "Ann|0:00:15:5" + free + "|Bob|0:01:00:0" + free.repeated(6)
+                                                     + "|Cy|9:59:59:9"
+                                              << "Rank 1: Ann, 15.5 seconds. Rank 2: free. Rank 3: Bob, 1 minute "
+                                                 "0.0 seconds. Ranks 4 to 9: free. Rank 10: Cy, 9 hours 59 minutes "
+                                                 "59.9 seconds.";
+        QString odd = QStringLiteral("Rank 1: no name, no time.");
+        for (int rank = 2; rank <= 10; ++rank)
+            odd += QStringLiteral(" Rank %1: x, 0:00:0.").arg(rank);
+        QTest::newRow("empty and odd values") << "|" + QStringLiteral("|x|0:00:0").repeated(9) << odd;
+    }
+
+    void theTableIsToldInOneLine()
+    {
+        QFETCH(QString, values);
+        QFETCH(QString, line);
+        const QStringList parts = values.split(QLatin1Char('|'));
+        QCOMPARE(parts.size(), 20);
+        RankTable table;
+        for (int n = 0; n < 20; ++n)
+            table[n] = parts[n];
+        QCOMPARE(spokenTable(table), line);
+    }
+
+    // The finish: the time, the rank, and the keys that save it.
+    void finishesSayHowToSave_data()
+    {
+        QTest::addColumn<QString>("clock");
+        QTest::addColumn<int>("rank");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("rank 1") << "0:00:15:5" << 1 << "Rank 1 in 15.5 seconds. Type a name then Shift+Tab to OK.";
+        QTest::newRow("rank 4") << "0:02:00:0" << 4
+                                << "Rank 4 in 2 minutes 0.0 seconds. Tab to rank 4, type a name, then Tab to OK.";
+        QTest::newRow("no rank") << "1:00:00:0" << 0 << "Solved in 1 hour 0 minutes 0.0 seconds. No rank in the Top 10.";
+    }
+
+    void finishesSayHowToSave()
+    {
+        QFETCH(QString, clock);
+        QFETCH(int, rank);
+        QFETCH(QString, line);
+        QCOMPARE(spokenFinish(clock, rank), line);
+    }
+
+    void linesAreToldAsSentences()
+    {
+        QCOMPARE(spokenLines({QStringLiteral("Tilvaro"), QStringLiteral("Email   a@b.org"), QString()}),
+                 QStringLiteral("Tilvaro. Email a@b.org. ."));
     }
 
     void timesAreToldInWords_data()

@@ -299,8 +299,9 @@ private slots:
         QCOMPARE(QStringList({saved[0], saved[1]}), (QStringList{"Ann", "0:00:30:0"}));
     }
 
-    // A screen reader hears each name with its rank and its time in words; the
-    // new record's field says that it is the player's.
+    // A screen reader hears each name field by its rank and name, then its time
+    // in words; the new record's field says that it is the player's, a place with
+    // no record nothing more. The view opens with the whole table in one line.
     void namesTellTheirRankAndTime()
     {
         put(rankFile(), rankFileBytesFromValues(minutesTable()));
@@ -310,10 +311,9 @@ private slots:
                 described << dialog->field(2 * k - 1)->accessibleDescription();
             pressOk(dialog);
         }));
-        QCOMPARE(described.mid(0, 4), (QStringList{"Rank 1, 1 minute 0.0 seconds.", "Rank 2, 2 minutes 0.0 seconds.",
-                                                   "Rank 3, 2 minutes 30.5 seconds. Your new record: type your name.",
-                                                   "Rank 4, 3 minutes 0.0 seconds."}));
-        QCOMPARE(described[9], QStringLiteral("Rank 10, 9 minutes 0.0 seconds."));
+        QCOMPARE(described.mid(0, 4), (QStringList{"1 minute 0.0 seconds.", "2 minutes 0.0 seconds.", "Your new record.",
+                                                   "3 minutes 0.0 seconds."}));
+        QCOMPARE(described[9], QStringLiteral("9 minutes 0.0 seconds."));
 
         // The view: the defaults without a file, and empty times in a file of 0 bytes.
         for (const bool empty : {false, true}) {
@@ -321,16 +321,18 @@ private slots:
                 put(rankFile(), QByteArray());
             else
                 QFile::remove(rankFile());
+            QString opening;
             QVERIFY(withDialog([&] { form->Button3Click(); }, [&](TForm2 *dialog) {
+                opening = dialog->accessibleDescription();
                 described.clear();
                 for (int k = 1; k <= 10; ++k)
                     described << dialog->field(2 * k - 1)->accessibleDescription();
                 pressOk(dialog);
             }));
-            QCOMPARE(described[0], empty ? QStringLiteral("Rank 1, no time.")
-                                         : QStringLiteral("Rank 1, 9 hours 59 minutes 59.9 seconds."));
-            QCOMPARE(described[9], empty ? QStringLiteral("Rank 10, no time.")
-                                         : QStringLiteral("Rank 10, 9 hours 59 minutes 59.9 seconds."));
+            QCOMPARE(described[0], empty ? QStringLiteral("no time.") : QString());
+            QCOMPARE(described[9], empty ? QStringLiteral("no time.") : QString());
+            QCOMPARE(opening.section(QLatin1Char('.'), 0, 0),
+                     empty ? QStringLiteral("Rank 1: no name, no time") : QStringLiteral("Ranks 1 to 10: free"));
         }
     }
 

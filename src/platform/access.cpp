@@ -4,7 +4,9 @@
 
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QApplication>
 #include <QFontMetrics>
+#include <QLocale>
 #include <QMenu>
 #include <QPointer>
 
@@ -95,6 +97,9 @@ public:
     QString text(QAccessible::Text) const override { return {}; }
 };
 
+// The property of a menu item that holds its name for screen readers.
+constexpr char EnglishName[] = "englishAccessibleName";
+
 QMenu *menuOf(const QAction *action)
 {
     for (QObject *owner : action->associatedObjects())
@@ -130,8 +135,13 @@ public:
     QString text(QAccessible::Text t) const override
     {
         switch (t) {
-        case QAccessible::Name: return QString(action_->text()).remove(QLatin1Char('&'));
-        case QAccessible::Description: return action_->statusTip();
+        case QAccessible::Name: {
+            // An English name says what the item does: it needs no description.
+            const QString english = action_->property(EnglishName).toString();
+            return english.isEmpty() ? QString(action_->text()).remove(QLatin1Char('&')) : english;
+        }
+        case QAccessible::Description:
+            return action_->property(EnglishName).toString().isEmpty() ? action_->statusTip() : QString();
         default: return {};
         }
     }
@@ -310,6 +320,11 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     if (className == QLatin1String("ClockLabel"))
         if (auto *label = qobject_cast<ClockLabel *>(object))
             return new ClockAccessible(label);
+    // A panel that takes the keyboard is the board: a screen reader says its
+    // name alone when it takes the focus, not the cells on it.
+    if (className == QLatin1String("Panel"))
+        if (auto *panel = qobject_cast<QWidget *>(object); panel && panel->focusPolicy() != Qt::NoFocus)
+            return new QAccessibleWidget(panel, QAccessible::Canvas);
     if (className == QLatin1String("Announcer"))
         if (auto *announcer = qobject_cast<Announcer *>(object))
             return new QAccessibleWidget(announcer, QAccessible::StatusBar);
@@ -327,12 +342,27 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
 }
 
 constexpr int AnnouncedLines = 4;
+
+// Every change told to screen readers passes here. While a popup menu is open
+// its window stays the active one: the activation that the toolkit tells again
+// as the menu takes the keyboard would make a reader leave the menu's item to
+// say the window's name.
+void tellReaders(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::StateChanged && QApplication::activePopupWidget()
+        && static_cast<QAccessibleStateChangeEvent *>(event)->changedStates().active)
+        return;
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(tellReaders);
+}
 } // namespace
 
 void installAccessibleWidgets()
 {
     static const bool installed = [] {
         QAccessible::installFactory(factory);
+        QAccessible::installUpdateHandler(tellReaders);
         return true;
     }();
     (void)installed;
@@ -356,16 +386,19 @@ void describeMenuItemsByStatusTip()
     menuItemsDescribed = true;
 }
 
-void tellShown(QWidget *widget)
+bool japaneseLocale()
 {
-    QAccessibleInterface *known = QAccessible::queryAccessibleInterface(widget);
-    if (!known)
+    return QLocale().language() == QLocale::Japanese;
+}
+
+void nameForScreenReaders(QObject *control, const QString &english)
+{
+    if (japaneseLocale())
         return;
-    QAccessibleEvent gone(widget, QAccessible::ObjectDestroyed);
-    QAccessible::updateAccessibility(&gone);
-    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
-    QAccessibleEvent made(widget, QAccessible::ObjectCreated);
-    QAccessible::updateAccessibility(&made);
+    if (auto *widget = qobject_cast<QWidget *>(control))
+        widget->setAccessibleName(english);
+    else
+        control->setProperty(EnglishName, english);
 }
 
 // A label with an accessible name of its own announces no change of its text;

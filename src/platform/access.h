@@ -31,12 +31,12 @@ public:
     explicit ShadowLabel(QWidget *parent = nullptr);
 };
 
-// Screen readers keep the states that they once read of a control and change
-// only the state that an event names. The toolkit names "showing" alone when a
-// control shows, so a reader that first met the control hidden would still hold
-// it invisible: a control that shows is told as a new one in its parent, which
-// the reader reads afresh.
-void tellShown(QWidget *widget);
+// Whether the program speaks to a Japanese reader: its captions are then read
+// as they stand.
+bool japaneseLocale();
+// Outside a Japanese locale, screen readers name `control` (a widget or a menu
+// item) in English; its caption on the screen stays as it is.
+void nameForScreenReaders(QObject *control, const QString &english);
 
 // Menu items whose status tip says what they do: screen readers find the tip
 // as the item's description.

@@ -82,7 +82,7 @@ def access_main(program):
         check(all(n["role"] == "label" for n in board), f"cells of roles {sorted({n['role'] for n in board})}")
         check("showing" not in board[15]["states"] and all("showing" in n["states"] for n in board[:15]),
               f"only the gap should be hidden: {[(n['name'], n['states']) for n in board]}")
-        for name in ("Start", "Exit", "Top10", "Inf"):
+        for name in ("Start", "Exit", "Top 10", "Information"):
             client.one("push button", name, nodes)
 
         # Start through the Action interface deals the helper's board.
@@ -122,15 +122,18 @@ def access_main(program):
         paths = {tuple(e["path"] or ()) for e in renamed}
         check(paths == {tuple(board[14]["path"]), tuple(board[15]["path"])},
               f"the move should rename row 4, columns 3 and 4; events came from {renamed}")
-        # Row 4, column 4, hidden until now, is told as a new child of the board, so
-        # that a reader that keeps what it read of the cell reads it afresh.
-        added = [e for e in seen if e["type"].startswith("object:children-changed:add")
-                 and tuple(e["path"] or ()) == tuple(client.board_path)]
-        check(added, f"the board should tell that row 4, column 4 showed: {[e for e in seen if 'children' in e['type']]}")
+        # Row 4, column 4, hidden until now, tells that it shows by a change of its
+        # state, as the same object: nothing is made or destroyed on the board.
+        showed = [e for e in seen if e["type"] == "object:state-changed:showing" and e["detail1"] == 1
+                  and tuple(e["path"] or ()) == tuple(board[15]["path"])]
+        check(showed, f"row 4, column 4 should tell that it shows: {[e for e in seen if 'showing' in e['type']]}")
+        made = [e for e in seen if e["type"].startswith("object:children-changed")
+                and tuple(e["path"] or ()) == tuple(client.board_path)]
+        check(not made, f"the board should keep its cells, not make them anew: {made}")
         shown_cell = cells(client)[15]
         check({"showing", "visible"} <= set(shown_cell["states"]), f"row 4, column 4 shows: {shown_cell['states']}")
         # The line a screen reader speaks: a notification of the window's status bar.
-        line = f"{deal[14]} right. Gap at row 4, column 3."
+        line = f"{deal[14]} right."
         lines = shown()
         check([e["name"] for e in lines] == [line], f"the move should show the line {line!r}: {lines}")
         bar = client.node(lines[0]["path"][:-1])
@@ -138,7 +141,7 @@ def access_main(program):
 
         # Inf through its action: the dialog takes the keyboard focus by itself,
         # which the bus shows too, and its Close closes it.
-        client.action(client.one("push button", "Inf"), "Press")
+        client.action(client.one("push button", "Information"), "Press")
         dialog = s.wait_window(exclude=(wid,), timeout=10)
         wait_until(lambda: s.focused() == dialog, 5, "the information dialog to have the keyboard focus "
                                                      "(no window manager gives it)")
@@ -174,7 +177,7 @@ def access_top10(program):
         s.clicks(points[-1:])
 
         dialog = s.wait_window(exclude=(wid,), timeout=10)
-        top10 = client.wait_node("dialog", TOP10_TITLE)
+        top10 = client.wait_node("dialog", "Top 10")  # its English name; the title stays "TOP 10"
         wait_until(lambda: s.focused() == dialog, 5, "the Top-10 dialog to have the keyboard focus "
                                                      "(no window manager gives it)")
         nodes = client.tree()

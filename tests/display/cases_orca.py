@@ -99,6 +99,11 @@ def spoken_board(board):
                     for r in range(4))
 
 
+def spoken_gap(board):
+    gap = board.index(0)
+    return f"Gap at row {gap // 4 + 1}, column {gap % 4 + 1}."
+
+
 def spoken_move(before, after):
     """The tiles that moved and their way; the gap's new place."""
     old, new = before.index(0), after.index(0)
@@ -163,7 +168,7 @@ def orca_game(program):
         said = [first]
         # An arrow with no tile beside the gap in its way says so.
         s.key("Left")
-        said.append(orca.wait_for("No tile right of the gap."))
+        said.append(orca.wait_for(f"No tile right of the gap. {spoken_gap(deal)}"))
 
         board = deal
         gap = deal.index(0)
@@ -174,7 +179,7 @@ def orca_game(program):
             if after == SOLVED:
                 last_move = spoken_move(board, after)[0]
             else:
-                said.append(orca.wait_for(" ".join(spoken_move(board, after)),
+                said.append(orca.wait_for(spoken_move(board, after)[0],
                                           what=f"Orca to tell move {n} of {len(keys)} ({key})"))
             board, gap = after, cell
             if n == 2:
@@ -199,13 +204,12 @@ def orca_game(program):
 
         # The Top 10 opens and is told with the finish, the result first; its name
         # field has the focus, told with its rank and time.
-        said.append(orca.wait_for(re.compile(f"TOP 10 dialog\\.? Solved in {TIME}\\. Last move: {re.escape(last_move)}"),
+        said.append(orca.wait_for(re.compile(f"Top 10 dialog\\.? Rank 1 in {TIME}\\. "
+                                             "Type a name then Shift\\+Tab to OK\\."),
                                   what="Orca to tell the finish with the Top-10 dialog"))
         finish = spoken_tenths(re.search(TIME, said[-1]))
         said.append(orca.wait_for("Name, rank 1 text."))
-        said.append(orca.wait_for(re.compile(f"Rank 1, {TIME}\\. Your new record: type your name\\."),
-                                  what="Orca to read the new record's rank and time"))
-        check(spoken_tenths(re.search(TIME, said[-1])) == finish, f"the name field tells another time: {said[-1]!r}")
+        said.append(orca.wait_for("Your new record.", what="Orca to read that the field is the new record's"))
 
         # Nothing else was said: no clock, no line twice. (Orca's echo of each
         # key pressed ends in a blank.)
@@ -239,34 +243,34 @@ def orca_game(program):
         check(all(line == f"{TITLE} frame." or "Start" in line for line in after),
               f"Orca said more after the save: {after}")
 
-        # The Top 10 viewed by keys: Tab twice from Start to Top10, Space; each
-        # name is heard whole with its rank and time, then OK closes it.
+        # The Top 10 viewed by keys: Tab twice from Start to Top10, Space. The
+        # table is told in one line as it opens; each name is then heard with its
+        # rank, and a record with its time; OK closes it.
         s.tool("xdotool", "key", "--delay", "150", "Tab", "Tab")
-        orca.wait_for(re.compile(r"Top10 push button\.?"), what="Orca to read Top10, reached by Tab")
+        orca.wait_for(re.compile(r"Top 10 push button\.?"), what="Orca to read Top10, reached by Tab")
         s.key("space")
+        opening = orca.wait_for(re.compile(f"Top 10 dialog\\.? Rank 1: Ann, {TIME}\\. Ranks 2 to 10: free\\."),
+                                what="Orca to read the whole table as the view opens")
+        check(spoken_tenths(re.search(TIME, opening)) == finish, f"the table tells another time: {opening!r}")
         for k in range(1, 11):
             if k > 1:
                 s.key("Tab")
-            mark = orca.heard
-            orca.wait_for(re.compile(f"Rank {k}, {TIME}\\."), what=f"Orca to read rank {k}'s time")
-            heard = orca.spoken()[mark:orca.heard]
-            name, time_told = ("Ann", finish) if k == 1 else ("Nothing", 359999)
-            check(f"Name, rank {k} read only text." in heard and f"{name}." in heard,
-                  f"Orca should read rank {k}'s name {name!r} whole: {heard}")
-            check(spoken_tenths(re.search(TIME, heard[-1])) == time_told, f"rank {k}'s time told: {heard[-1]!r}")
+            orca.wait_for(f"Name, rank {k} read only text.", what=f"Orca to read rank {k}'s field")
+            orca.wait_for("Ann." if k == 1 else "Nothing.", what=f"Orca to read rank {k}'s name")
+            if k == 1:
+                told = orca.wait_for(re.compile(f"{TIME}\\."), what="Orca to read rank 1's time")
+                check(spoken_tenths(re.search(TIME, told)) == finish, f"rank 1's time told: {told!r}")
         s.key("Tab")
         orca.wait_for(re.compile(r"OK push button\.?"), what="Orca to read OK in the view")
         s.key("space")
-        orca.wait_for(re.compile(r"Top10 push button\.?"), what="the focus back on Top10 once OK closed the view")
+        orca.wait_for(re.compile(r"Top 10 push button\.?"), what="the focus back on Top10 once OK closed the view")
         check(not [line for line in orca.spoken() if "Saved:" in line][1:], "the view's OK told a save")
 
-        # The menu by Shift+F10: its first item, chosen, is heard with what it does.
+        # The menu by Shift+F10: its first item, chosen, is heard by its English name.
         s.key("shift+F10")
-        orca.wait_for("スタート.", what="Orca to read the menu's first item")
-        orca.wait_for("Start a new game.", what="Orca to read what the first item does")
+        orca.wait_for("Start.", what="Orca to read the menu's first item")
         s.key("Down")
-        orca.wait_for("Top10を表示.", what="Orca to read the menu's second item")
-        orca.wait_for("Show the Top 10.", what="Orca to read what the second item does")
+        orca.wait_for("Show the Top 10.", what="Orca to read the menu's second item")
         s.key("Escape")
         gone = [pid for pid in theirs if not running(pid)]
         check(not gone, f"the player's own Orca ended during the case: {gone}")

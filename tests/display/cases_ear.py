@@ -1,0 +1,234 @@
+"""The game by ear, timed: Orca on the session's buses, as in cases_orca, and the
+seconds that its lines take to say, by espeak-ng at 175 words a minute (Orca's
+default rate), the synthesizer a player hears them through. Each case checks a
+goal: a move in 1.5 s, the finish with the keys that save it in 6 s, the whole
+Top 10 in 15 s, a menu item in 1.5 s, and the information dialog whole."""
+
+import statistics
+import wave
+
+from display import *  # noqa: F401,F403 (the shared session, helpers and @case)
+from cases_orca import ARROW_FOR, Orca, spoken_board, spoken_gap, spoken_move, TIME, spoken_tenths
+
+MOVE_SECONDS = 1.5
+FINISH_SECONDS = 6
+TABLE_SECONDS = 15
+MENU_ITEM_SECONDS = 1.5
+# The game is told in English, whatever language the machine speaks.
+ENGLISH = {"LANG": "en_US.UTF-8", "LC_ALL": "", "LANGUAGE": ""}
+
+
+def speech_seconds(line, rate=175):
+    """How long espeak-ng takes to say the line, in seconds, until its last word
+    ends: the silence that it writes after the line is not heard as speech."""
+    check(shutil.which("espeak-ng"), "espeak-ng is not installed")
+    with tempfile.NamedTemporaryFile(suffix=".wav") as out:
+        subprocess.run(["espeak-ng", "-s", str(rate), "-w", out.name, line], check=True, capture_output=True)
+        with wave.open(out.name) as sound:
+            check(sound.getsampwidth() == 2 and sound.getnchannels() == 1, "espeak-ng wrote no 16-bit mono sound")
+            rate_hz, frames = sound.getframerate(), sound.readframes(sound.getnframes())
+    samples = struct.unpack(f"<{len(frames) // 2}h", frames)
+    loud = [i for i in range(len(samples) - 1, -1, -1) if abs(samples[i]) > 327]  # 1 % of full scale
+    return (loud[0] + 1) / rate_hz if loud else 0.0
+
+
+def figure(name, seconds):
+    """One figure for `make bench`, which runs these cases: "by-ear NAME: S s"."""
+    print(f"  by-ear {name}: {seconds:.2f} s", flush=True)
+
+
+def said_lines(orca, mark):
+    """The lines spoken from mark on, without Orca's echo of the keys (which ends in a blank)."""
+    return [line for line in orca.spoken()[mark:] if not line.endswith(" ")]
+
+
+def started(s, program, extra_env=None):
+    s.start_x(window_manager=True)
+    start_accessibility_bus(s)
+    orca = Orca(s)
+    s.start_program(dict(ENGLISH, **(extra_env or {})))
+    wid = s.wait_window(TITLE)
+    wait_focus(s, wid)
+    orca.wait_for("Start push button.", what="Orca to read the focus on Start")
+    return orca, wid
+
+
+@case
+def ear_game(program):
+    """A whole game by keys: each move's line in 1.5 s (median), the gap on request and
+    after a blocked arrow, a stray Space that deals nothing, and the finish with the
+    keys that save it in 6 s."""
+    with Session(program) as s:
+        deal = known_deal(s, program)
+        s.start_x(window_manager=True)
+        start_accessibility_bus(s)
+        cells = solve(deal)
+        keys = [ARROW_FOR[cell - gap] for gap, cell in zip([deal.index(0)] + cells[:-1], cells)]
+        orca = Orca(s)
+        s.start_program(dict(ENGLISH, **frozen_wall_clock()))
+        wid = s.wait_window(TITLE)
+        wait_focus(s, wid)
+        orca.wait_for("Start push button.", what="Orca to read the focus on Start")
+
+        s.key("space")
+        orca.wait_for("Board canvas.", what="the game to take the focus to the board")
+        orca.wait_for("New game. " + spoken_board(deal))
+        # Space and Enter on the board say where the gap is, and deal nothing; so does G.
+        mark = orca.heard
+        for key in ("space", "Return", "g"):
+            s.key(key)
+            orca.wait_for(spoken_gap(deal), what=f"{key} on the board to say where the gap is")
+        s.key("Left")
+        orca.wait_for(f"No tile right of the gap. {spoken_gap(deal)}", what="a blocked arrow to say the gap")
+        check(not [line for line in said_lines(orca, mark) if line.startswith("New game")],
+              f"a key on the board dealt again: {said_lines(orca, mark)}")
+
+        board, gap, seconds = deal, deal.index(0), []
+        for n, key in enumerate(keys, start=1):
+            after = slide(board, gap + {"Left": 1, "Right": -1, "Up": 4, "Down": -4}[key])
+            s.key(key)
+            if after != SOLVED:
+                line = orca.wait_for(spoken_move(board, after)[0], what=f"Orca to tell move {n} of {len(keys)}")
+                seconds.append(speech_seconds(line))
+            board, gap = after, after.index(0)
+        median = statistics.median(seconds)
+        print(f"  moves: {len(seconds)} lines, median {median:.2f} s, max {max(seconds):.2f} s of speech", flush=True)
+        figure("move_median", median)
+        figure("move_max", max(seconds))
+        check(median <= MOVE_SECONDS, f"a move takes {median:.2f} s to say (median), more than {MOVE_SECONDS} s")
+
+        # The finish: from the winning move until the player knows the time, the
+        # rank and the keys that save it.
+        mark = orca.heard
+        finish = orca.wait_for(re.compile(f"Top 10 dialog\\.? Rank 1 in {TIME}\\. "
+                                          "Type a name then Shift\\+Tab to OK\\."),
+                               what="Orca to tell the finish with the Top-10 dialog")
+        heard = said_lines(orca, mark)
+        told = heard[:heard.index(finish) + 1]
+        finish_seconds = sum(map(speech_seconds, told))
+        print(f"  finish: {told} in {finish_seconds:.2f} s", flush=True)
+        figure("finish", finish_seconds)
+        check(finish_seconds <= FINISH_SECONDS, f"the finish takes {finish_seconds:.2f} s to say: {told}")
+        check(sum(1 for line in orca.spoken() if "Rank 1 in" in line) == 1, "the finish was said more than once")
+
+        # The save as the finish said: a name, Shift+Tab to OK, Space.
+        orca.wait_for("Your new record.", what="Orca to read the name field")
+        s.tool("xdotool", "type", "--delay", "50", "Ann")
+        orca.wait_for("n ", what="Orca to echo the name typed")
+        s.key("shift+Tab")
+        orca.wait_for(re.compile(r"OK push button\.?"), what="Shift+Tab to reach OK")
+        s.key("space")
+        orca.wait_for("Saved: Ann, rank 1.", what="Orca to tell the save")
+        files = s.rank_files()
+        check(len(files) == 1, f"OK should have saved one ranking file: {files}")
+        with open(files[0], "rb") as f:
+            check(tenths(unscramble(f.read().split(b"\r\n")[1])) == spoken_tenths(re.search(TIME, finish)),
+                  "the record saved is not the time told")
+
+
+@case
+def ear_dialogs(program):
+    """The Top 10 heard whole as it opens, in 15 s; the information dialog whole, and
+    Esc and Tab there saying how to close it; the menu's items in English, each in
+    1.5 s, with nothing said between them."""
+    with Session(program) as s:
+        table = [scramble("Ann"), scramble("0:01:05:2")] + [scramble("Nothing"), scramble("9:59:59:9")] * 9
+        with open(os.path.join(os.path.dirname(s.program), RANK_FILE), "wb") as f:
+            f.write(b"".join(value + b"\r\n" for value in table))
+        orca, wid = started(s, program)
+
+        # The Top 10: Tab twice and Space open it, and it is read in one line.
+        s.tool("xdotool", "key", "--delay", "150", "Tab", "Tab")
+        orca.wait_for("Top 10 push button.", what="Orca to read Top10 by its English name")
+        s.key("space")
+        mark = orca.heard
+        opening = orca.wait_for("Top 10 dialog Rank 1: Ann, 1 minute 5.2 seconds. Ranks 2 to 10: free.",
+                                what="Orca to read the whole table as the view opens")
+        told = said_lines(orca, mark)
+        told = told[:told.index(opening) + 1]
+        table_seconds = sum(map(speech_seconds, told))
+        print(f"  the Top 10: {told} in {table_seconds:.2f} s, no key after it opened", flush=True)
+        figure("top10", table_seconds)
+        check(table_seconds <= TABLE_SECONDS, f"the Top 10 takes {table_seconds:.2f} s to hear: {told}")
+        orca.wait_for("Name, rank 1 read only text.")
+        s.key("shift+Tab")
+        orca.wait_for(re.compile(r"OK push button\.?"), what="Shift+Tab to reach OK in the view")
+        s.key("space")
+        orca.wait_for("Top 10 push button.", what="the focus back on Top10")
+
+        # The information dialog: every line on opening, then the way out.
+        s.key("Tab")
+        orca.wait_for("Information push button.", what="Orca to read Inf by its English name")
+        mark = orca.heard
+        s.key("space")
+        orca.wait_for("Close push button.", what="Orca to read the way out")
+        heard = said_lines(orca, mark)
+        text = " ".join(heard)
+        for line in ("Information dialog", "Tilvaro. Version 1.00.", "Copyright (C) 2026 Tilvaro developers.",
+                     "Email tilvaro@example.org.", "URL https://tilvaro.example.org/."):
+            check(line in text, f"Orca did not read {line!r} as the information dialog opened: {heard}")
+        print(f"  the information dialog: {heard} in {sum(map(speech_seconds, heard)):.2f} s", flush=True)
+        figure("information", sum(map(speech_seconds, heard)))
+        for key in ("Escape", "Tab"):
+            s.key(key)
+            orca.wait_for("Press Space to close.", what=f"{key} to say how to close the dialog")
+        s.key("space")
+        orca.wait_for("Information push button.", what="the focus back on Inf")
+
+        # The menu: each item by its English name, nothing said between them.
+        mark = orca.heard
+        s.key("shift+F10")
+        items = ["Start.", "Show the Top 10.", "Information.", "Exit."]
+        for n, item in enumerate(items):
+            if n:
+                s.key("Down")
+            orca.wait_for(item, what=f"Orca to read the menu's item {item!r}")
+        s.key("Escape")
+        time.sleep(0.5)
+        told = said_lines(orca, mark)
+        check(told[:len(items)] == items, f"Orca said more in the menu than its items: {told}")
+        longest = max(map(speech_seconds, items))
+        print(f"  the menu: {items}, the longest in {longest:.2f} s", flush=True)
+        figure("menu_item_max", longest)
+        check(longest <= MENU_ITEM_SECONDS, f"a menu item takes {longest:.2f} s to say")
+
+
+def burst_lag(program, delay_ms, back_and_forth=26):
+    """Seconds from the end of a burst of arrow keys, one every delay_ms, that
+    solves the known deal, to Orca's telling of the finish, for `program`."""
+    with Session(program) as s:
+        deal = known_deal(s, program)
+        orca, wid = started(s, program, frozen_wall_clock())
+        cells = solve(deal)
+        keys = ["Right", "Left"] * back_and_forth
+        keys += [ARROW_FOR[cell - gap] for gap, cell in zip([deal.index(0)] + cells[:-1], cells)]
+        s.key("space")
+        orca.wait_for(re.compile("New game\\. .*"), what="Orca to tell the deal")
+        s.tool("xdotool", "key", "--delay", str(delay_ms), *keys)
+        sent = time.monotonic()
+        orca.wait_for(re.compile(".*(Solved|Rank 1) in .*"), timeout=60, what=f"Orca to tell the finish after "
+                                                                              f"{len(keys)} keys, one every {delay_ms} ms")
+        return time.monotonic() - sent, len(keys)
+
+
+@case
+def ear_burst(program):
+    """Orca keeps up with a burst of moves: the finish is heard after the fastest burst
+    that xdotool sends, and after 66 keys a second it comes no later than the
+    baseline program's (TILVARO_EAR_BASELINE, where given), measured in the same run."""
+    lag, count = burst_lag(program, 0)
+    print(f"  the finish heard {lag:.2f} s after a burst of {count} keys at once", flush=True)
+    figure("burst_finish_lag", lag)
+    baseline = os.environ.get("TILVARO_EAR_BASELINE")
+    ours, theirs = [], []
+    for _ in range(2 if baseline else 1):  # the best of two, in turn: other load on the machine comes and goes
+        lag, count = burst_lag(program, 15)
+        ours.append(lag)
+        print(f"  the finish heard {lag:.2f} s after {count} keys at 66 a second", flush=True)
+        if baseline:
+            theirs.append(burst_lag(os.path.abspath(baseline), 15)[0])
+            print(f"  the baseline {baseline}: {theirs[-1]:.2f} s", flush=True)
+    figure("burst66_finish_lag", min(ours))
+    if baseline:
+        check(min(ours) <= min(theirs) + 0.25,
+              f"Orca lags {min(ours):.2f} s after the burst, after the baseline {min(theirs):.2f} s")
