@@ -2,7 +2,7 @@
 // again, and the save gives back the very lines that were read. The same bytes, taken
 // as the texts of a table, are either refused by the writer or read back unchanged.
 
-#include "rankfile.h"
+#include "rankfile/bytes.h"
 #include "platform/error.h"
 
 #include <QByteArray>

@@ -12,6 +12,7 @@
 #include "platform/panel.h"
 #include "platform/ticktimer.h"
 #include "platform/windowframe.h"
+#include "rankfile/save.h"
 #include "spoken.h"
 
 #include <QContextMenuEvent>
@@ -159,9 +160,8 @@ void TForm1::Button3Click()
 {
     const std::unique_ptr<TForm2, ModalForm::Releaser> form(new TForm2(this, RankFileName));
     Form2 = form.get();
-    RankTable table = form->fieldTexts();
-    if (ReadRankFile(RankFileName, table, &form->loadedFile))
-        form->setFieldTexts(table);
+    if (const std::optional<StoredTable> stored = ReadRankFile(RankFileName))
+        form->setFieldTexts(stored->table);
     form->ShowModal();
 }
 
@@ -276,37 +276,19 @@ void TForm1::FinshSearch()
     QString solved = QStringLiteral("Solved in %1.").arg(spokenTime(Label2->text()));
     if (const QString move = std::exchange(moveLine_, QString()); !move.isEmpty())
         solved += QStringLiteral(" Last move: %1").arg(move);
-    placeFinishTime(finishTimeOf(Label2->text()), solved);
+    placeFinishTime(Label2->text(), solved);
 }
 
 // The finish time takes its rank in the Top 10, with an empty name field for the
 // player, or is shown under the table when it makes none. An unreadable stored
 // time or a file that cannot be read ends the placing before the dialog shows.
 // A screen reader tells `solved` with the dialog, as the first thing in it.
-void TForm1::placeFinishTime(const FinishTime &finish, const QString &solved)
+void TForm1::placeFinishTime(const QString &clockText, const QString &solved)
 {
-    // The dialog is made once the rank is known: it holds the new entry from the start.
-    RankTable table = defaultRankTable();
-    std::optional<QByteArray> loadedFile;
-    std::optional<int> rank = 1; // with no file the finish is the first record
-    if (ReadRankFile(RankFileName, table, &loadedFile))
-        rank = rankForFinish(table, finish);
-    const std::unique_ptr<TForm2, ModalForm::Releaser> form(new TForm2(this, RankFileName, rank.value_or(0)));
+    const FinishEntry entry = openFinishEntry(RankFileName, clockText);
+    const std::unique_ptr<TForm2, ModalForm::Releaser> form(new TForm2(this, entry));
     Form2 = form.get();
-    form->loadedFile = loadedFile;
-    form->setAccessibleDescription(solved);
-    if (rank) {
-        form->setFieldTexts(placeFinish(table, *rank, Label2->text()));
-        form->field(2 * *rank - 1)->setReadOnly(false);
-        form->Label13->hide();
-        form->Label14->hide();
-    } else {
-        form->setFieldTexts(table);
-        form->Label13->show();
-        form->Label14->setText(Label2->text());
-        form->Label14->show();
-        form->setAccessibleDescription(solved + QStringLiteral(" No rank in the Top 10."));
-    }
+    form->setAccessibleDescription(entry.holdsNewRecord() ? solved : solved + QStringLiteral(" No rank in the Top 10."));
     form->ShowModal();
     if (!form->savedLine.isEmpty())
         announcer_->announce(form->savedLine);

@@ -1,4 +1,4 @@
-#include "platform/cp932.h"
+#include "rankfile/cp932.h"
 
 #include "platform/error.h"
 
