@@ -9,13 +9,21 @@
 #include "platform/form.h"
 #include "platform/handler.h"
 #include "rankfile/bytes.h"
+#include "rankfile/save.h"
 #include "spoken.h"
 
-#include <QDir>
 
 #include <utility>
 
 QPointer<TForm2> Form2;
+
+namespace {
+// The end of every box after a failed OK: Esc leaves the dialog unsaved.
+QString escapeLeaves()
+{
+    return QStringLiteral("保存しないで閉じるには Esc キーを押してください");
+}
+} // namespace
 
 TForm2::TForm2(QWidget *owner, RankFilePlace place)
     : ModalForm(owner), place(std::move(place)), newEntryRank(0)
@@ -114,10 +122,9 @@ void TForm2::Button1Click()
             // Unless the table is too long without it: that is the file's fault.
             const RankTable stored = entry_->tableWithName(QString());
             if (!rankTableStorable(stored))
-                throw AppError(QStringLiteral("'%1' を保存できません: Top 10 の記録が長すぎて書き戻せません\n"
-                                              "保存しないで閉じるには Esc キーを押してください")
-                                   .arg(QDir::toNativeSeparators(place.path)));
-            throw AppError(error.message() + QStringLiteral("\n名前を直してから OK を押してください。保存しないで閉じるには Esc キーを押してください"));
+                throw AppError(cannotSaveMessage(place, QStringLiteral("Top 10 の記録が長すぎて書き戻せません")) + u'\n'
+                               + escapeLeaves());
+            throw AppError(error.message() + QStringLiteral("\n名前を直してから OK を押してください。") + escapeLeaves());
         }
         SavedFinish saved;
         try {
@@ -126,7 +133,7 @@ void TForm2::Button1Click()
             // When saving keeps failing the player is not held in the dialog: after
             // a failure Esc closes it, and the message says so.
             AllowEscape();
-            throw AppError(error.message() + QStringLiteral("\nもう一度 OK で保存し直します。保存しないで閉じるには Esc キーを押してください"));
+            throw AppError(error.message() + QStringLiteral("\nもう一度 OK で保存し直します。") + escapeLeaves());
         }
         if (saved.rank) {
             const QString name = field(2 * newEntryRank - 1)->text();

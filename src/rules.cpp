@@ -1,3 +1,5 @@
+// The rules of the game: the board, the deal, the clock text and the Top-10 ranking.
+
 #include "rules.h"
 
 #include "platform/convert.h"

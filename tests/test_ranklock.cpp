@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <sys/file.h>
+#include <sys/wait.h>
+
 #include <thread>
 
 class TestRankLock : public QObject, RankFileFixture
@@ -141,6 +144,123 @@ private slots:
         QCOMPARE(after.st_size, before.st_size);
         QCOMPARE(contents(victim), planted == QLatin1String("link") ? QByteArray("the player's own file")
                                                                     : QByteArray("<unreadable>"));
+    }
+
+    // Another user who may only read the table, or who made the lock file that the
+    // player cannot write, blocks no save, whatever lock they hold on it: a read lock
+    // of the system's (fcntl) or a flock of either kind. The saver is nobody, who owns
+    // the table and its folder; the other is root, holding the locks in this process.
+    void aReadersLockBlocksNoSave_data()
+    {
+        QTest::addColumn<bool>("table"); // a table there, else only the lock file
+        QTest::addColumn<int>("lock");   // 0 fcntl read lock, 1 flock shared, 2 flock exclusive
+        for (int lock : {0, 1, 2}) {
+            QTest::addRow("on the table, lock %d", lock) << true << lock;
+            QTest::addRow("on the lock file, lock %d", lock) << false << lock;
+        }
+    }
+
+    void aReadersLockBlocksNoSave()
+    {
+        QFETCH(bool, table);
+        QFETCH(int, lock);
+        if (geteuid() != 0)
+            QSKIP("another user's lock can only be held as root");
+        const QByteArray folder = QFile::encodeName(dir->path());
+        QCOMPARE(chown(folder.constData(), Nobody, Nobody), 0);
+        const QString locked = table ? place.path : place.path + QStringLiteral(".lock");
+        put(locked, table ? OldFile : QByteArray());
+        QCOMPARE(chmod(QFile::encodeName(locked).constData(), 0644), 0); // others may read it
+        if (table)
+            QCOMPARE(chown(QFile::encodeName(locked).constData(), Nobody, Nobody), 0);
+        const int reader = open(QFile::encodeName(locked).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(reader >= 0);
+        const auto closeReader = qScopeGuard([&] { close(reader); });
+        QVERIFY(lock == 0 ? lockLikeASaver(reader, F_RDLCK) : flock(reader, lock == 1 ? LOCK_SH : LOCK_EX) == 0);
+        RankFileLockWait = std::chrono::milliseconds(50);
+        const auto waitBack = qScopeGuard([] { RankFileLockWait = std::chrono::milliseconds(1000); });
+        QCOMPARE(asNobody([this] { WriteRankFile(place, defaults()); }), QString());
+        QCOMPARE(contents(place.path), rankFileBytesFromValues(defaults()));
+    }
+
+    // Two copies of different rights on one table: root, who owns the folder, and a
+    // member of the table's group, who may write the table but make nothing beside it.
+    // While either holds the lock the other cannot take it, whichever comes first; and
+    // 2 x 150 saves, each adding one to a count in the table, lose none.
+    void twoCopiesOfDifferentRightsTakeTurns_data()
+    {
+        QTest::addColumn<bool>("memberFirst");
+        QTest::newRow("the member holds it") << true;
+        QTest::newRow("the folder's owner holds it") << false;
+    }
+
+    void twoCopiesOfDifferentRightsTakeTurns()
+    {
+        QFETCH(bool, memberFirst);
+        if (geteuid() != 0)
+            QSKIP("a second user can only be had as root");
+        constexpr gid_t Users = 100;
+        RankTable table = defaults();
+        table[0] = QStringLiteral("0");
+        WriteRankFile(place, table);
+        const QByteArray path = QFile::encodeName(place.path);
+        QCOMPARE(chmod(QFile::encodeName(dir->path()).constData(), 0755), 0);
+        QCOMPARE(chown(path.constData(), 0, Users), 0);
+        QCOMPARE(chmod(path.constData(), 0664), 0);
+        RankFileLockWait = std::chrono::milliseconds(50);
+        const auto waitBack = qScopeGuard([] { RankFileLockWait = std::chrono::milliseconds(1000); });
+        const QString busy = QStringLiteral("'%1' を保存できません: ほかの Tilvaro が保存しています ('%1' がロックされています)")
+                                 .arg(place.path);
+
+        // The first holds the lock in a child until the second has tried.
+        int held[2], release[2];
+        QVERIFY(pipe(held) == 0 && pipe(release) == 0);
+        const pid_t first = fork();
+        if (first == 0) {
+            if (memberFirst && (setgroups(1, &Users) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0))
+                _exit(3);
+            try {
+                const RankFileLock lock(place);
+                char byte = 'h';
+                if (write(held[1], &byte, 1) != 1 || read(release[0], &byte, 1) != 1)
+                    _exit(4);
+            } catch (const AppError &) {
+                _exit(5);
+            }
+            _exit(0);
+        }
+        char byte = 0;
+        QCOMPARE(read(held[0], &byte, 1), ssize_t(1));
+        const auto takeIt = [this] { const RankFileLock lock(place); };
+        QCOMPARE(memberFirst ? errorOf(takeIt) : asNobody(takeIt, {Users}), busy);
+        QCOMPARE(write(release[1], "r", 1), ssize_t(1));
+        int status = -1;
+        QCOMPARE(waitpid(first, &status, 0), first);
+        QCOMPARE(status, 0);
+        for (int end : {held[0], held[1], release[0], release[1]})
+            close(end);
+
+        // Both save at once, each adding one under the lock.
+        RankFileLockWait = std::chrono::milliseconds(5000);
+        const auto count = [this] {
+            for (int n = 0; n < 150; ++n) {
+                RankFileLock lock(place);
+                RankTable now = lock.read().value().table;
+                now[0] = QString::number(now[0].toInt() + 1);
+                lock.write(now);
+            }
+        };
+        const pid_t member = fork();
+        if (member == 0) {
+            const QString message = asNobody(count, {Users});
+            _exit(message.isEmpty() ? 0 : 6);
+        }
+        QCOMPARE(errorOf(count), QString());
+        QCOMPARE(waitpid(member, &status, 0), member);
+        QCOMPARE(status, 0);
+        QCOMPARE(rankValuesFromFileBytes(contents(place.path))[0], QStringLiteral("300"));
+        QCOMPARE(nodeAt(place.path).st_gid, Users);
+        QCOMPARE(filesInDir(), QStringList{"tilrnk"});
     }
 };
 

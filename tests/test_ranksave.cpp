@@ -231,6 +231,28 @@ private slots:
         QCOMPARE(filesInDir(), QStringList{"tilrnk"});
     }
 
+    // A table is data: a save keeps its read and write bits and no other (no setuid,
+    // setgid or execute bit), and never lets others write it.
+    void aSaveKeepsOnlyReadAndWriteBits_data()
+    {
+        QTest::addColumn<mode_t>("before");
+        QTest::addColumn<mode_t>("after");
+        QTest::newRow("6775") << mode_t(06775) << mode_t(0664);
+        QTest::newRow("0777") << mode_t(0777) << mode_t(0664);
+        QTest::newRow("0640") << mode_t(0640) << mode_t(0640);
+        QTest::newRow("0604") << mode_t(0604) << mode_t(0604);
+    }
+
+    void aSaveKeepsOnlyReadAndWriteBits()
+    {
+        QFETCH(mode_t, before);
+        QFETCH(mode_t, after);
+        put(place.path, OldFile);
+        QCOMPARE(chmod(QFile::encodeName(place.path).constData(), before), 0);
+        WriteRankFile(place, defaults());
+        QCOMPARE(nodeAt(place.path).st_mode & 07777, after);
+    }
+
     // The first save in a folder that a group shares (setgid, group-writable) makes
     // a table that the group may write; never one that others may.
     void aNewTableInAGroupFolderIsTheGroups()

@@ -2,9 +2,15 @@
 
 #include "rankhelpers.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <sys/sysmacros.h>
+
+#include <csignal>
+
+#include <linux/fs.h>
+#include <sys/syscall.h>
 
 class TestRankWalk : public QObject, RankFileFixture
 {
@@ -216,6 +222,152 @@ private slots:
         const QString message = errorOf([&] { readInto(place, table); });
         QCOMPARE(message, QStringLiteral("'/proc/self/mem' を読み込めません: Input/output error"));
         QCOMPARE(table, defaults());
+    }
+
+    // The data folder, and every folder below it, must be the player's or root's and
+    // not writable by others: folders another user made first, where the data folder
+    // was to be, fail the save with a box naming the folder and why, and nothing is
+    // made or written in them.
+    void foldersOfAnotherUserInTheDataFolderAreRefused_data()
+    {
+        QTest::addColumn<QString>("made");  // made before the save, under the home
+        QTest::addColumn<bool>("theirs");   // given to nobody, else root's
+        QTest::addColumn<mode_t>("mode");
+        QTest::addColumn<QString>("why");   // %1 the folder, empty: saved
+        QTest::newRow("the data folder, another user's") << ".local/share" << true << mode_t(0777)
+                                                         << "フォルダ '%1' の持ち主 (nobody) はあなたではありません";
+        QTest::newRow("the game's folder, another user's") << ".local/share/tilvaro" << true << mode_t(0700)
+                                                           << "フォルダ '%1' の持ち主 (nobody) はあなたではありません";
+        QTest::newRow("the data folder, writable by others") << ".local/share" << false << mode_t(0777)
+                                                             << "フォルダ '%1' はほかのユーザーも書き込めます";
+        QTest::newRow("the data folder, the player's") << ".local/share" << false << mode_t(0755) << "";
+        QTest::newRow("a folder above it, another user's") << ".local" << true << mode_t(0755) << "";
+    }
+
+    void foldersOfAnotherUserInTheDataFolderAreRefused()
+    {
+        QFETCH(QString, made);
+        QFETCH(bool, theirs);
+        QFETCH(mode_t, mode);
+        QFETCH(QString, why);
+        if (geteuid() != 0)
+            QSKIP("folders of another user can only be made as root");
+        const QString home = dir->filePath(QStringLiteral("home"));
+        const QString folder = home + QLatin1Char('/') + made;
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(chmod(QFile::encodeName(folder).constData(), mode), 0);
+        if (theirs)
+            QCOMPARE(chown(QFile::encodeName(folder).constData(), Nobody, Nobody), 0);
+        place = rankFilePlaceFor(QCoreApplication::applicationDirPath(), {home + QStringLiteral("/.local/share"), {}});
+        const QString message = errorOf([this] { WriteRankFile(place, defaults()); });
+        if (why.isEmpty()) {
+            QCOMPARE(message, QString());
+            QCOMPARE(contents(place.path), rankFileBytesFromValues(defaults()));
+            return;
+        }
+        QCOMPARE(message, QStringLiteral("'%1' を保存できません: ").arg(place.path) + why.arg(folder));
+        QCOMPARE(filesIn(folder), QStringList());
+    }
+
+    // A link that is not followed stops the save before any folder is made: none
+    // appears on its far side.
+    void nothingIsMadeThroughARefusedLink()
+    {
+        if (geteuid() != 0)
+            QSKIP("a link of another user can only be made as root");
+        const QString far = dir->filePath(QStringLiteral("far"));
+        QVERIFY(QDir().mkdir(far) && QDir().mkdir(dir->filePath(QStringLiteral("shared"))));
+        const QString link = dir->filePath(QStringLiteral("shared/data"));
+        QVERIFY(QFile::link(far, link));
+        QCOMPARE(lchown(QFile::encodeName(link).constData(), Nobody, Nobody), 0);
+        place = rankFilePlaceFor(QCoreApplication::applicationDirPath(), {link + QStringLiteral("/deeper"), {}});
+        QCOMPARE(errorOf([this] { WriteRankFile(place, defaults()); }),
+                 QStringLiteral("'%1' を保存できません: リンク '%2' の持ち主 (nobody) はあなたでもフォルダの持ち主でもないので、たどりません")
+                     .arg(place.path, link));
+        QCOMPARE(filesIn(far), QStringList());
+    }
+
+    // The walk's edges: the player's own link in another user's folder is followed; a
+    // regular file on the way, and a loop of links, fail the save with the system's
+    // reason, never hang; ".." after a link goes up from where the link led.
+    void theWalksEdges_data()
+    {
+        QTest::addColumn<QString>("path"); // of the place, in the test's folder
+        QTest::addColumn<QString>("written"); // the file written, empty: refused with `why`
+        QTest::addColumn<QString>("why");
+        QTest::newRow("the player's own link in another user's folder") << "theirs/mine/tilrnk" << "real/tilrnk" << "";
+        QTest::newRow("a regular file on the way") << "plain/tilrnk" << "" << "'%1/plain': Not a directory";
+        QTest::newRow("a loop of links") << "loop/tilrnk" << "" << "'%1/loop': Too many levels of symbolic links";
+        QTest::newRow("'..' after a link") << "deep/../tilrnk" << "real/tilrnk" << "";
+    }
+
+    void theWalksEdges()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, written);
+        QFETCH(QString, why);
+        const QString base = dir->path();
+        QVERIFY(QDir().mkpath(base + QStringLiteral("/real/inner")) && QDir().mkdir(base + QStringLiteral("/theirs")));
+        if (geteuid() == 0)
+            QCOMPARE(chown(QFile::encodeName(base + QStringLiteral("/theirs")).constData(), Nobody, Nobody), 0);
+        QVERIFY(QFile::link(base + QStringLiteral("/real"), base + QStringLiteral("/theirs/mine")));
+        put(base + QStringLiteral("/plain"), "a file");
+        QVERIFY(QFile::link(QStringLiteral("loop"), base + QStringLiteral("/loop")));
+        QVERIFY(QFile::link(base + QStringLiteral("/real/inner"), base + QStringLiteral("/deep")));
+        place.path = base + QLatin1Char('/') + path;
+        const QString message = errorOf([this] { WriteRankFile(place, defaults()); });
+        if (written.isEmpty()) {
+            QCOMPARE(message, QStringLiteral("'%1' を保存できません: ").arg(place.path) + why.arg(base));
+            return;
+        }
+        QCOMPARE(message, QString());
+        QCOMPARE(contents(base + QLatin1Char('/') + written), rankFileBytesFromValues(defaults()));
+    }
+
+    // Another user who may change a folder on the way swaps it for a link of theirs
+    // and back, as fast as the system lets them, while the player saves 2,000 times:
+    // no save writes anything, table, lock or new file, into their folder. Each save
+    // either goes to the table or fails naming their link.
+    void aFolderSwappedForALinkMeanwhileNeverGetsTheSave()
+    {
+        if (geteuid() != 0)
+            QSKIP("a link of another user can only be made as root");
+        const QString base = dir->path();
+        const QString games = base + QStringLiteral("/games");
+        const QString theirs = base + QStringLiteral("/theirs");
+        QVERIFY(QDir().mkpath(games + QStringLiteral("/tables")) && QDir().mkdir(theirs));
+        QVERIFY(QFile::link(theirs, games + QStringLiteral("/swap")));
+        QCOMPARE(lchown(QFile::encodeName(games + QStringLiteral("/swap")).constData(), Nobody, Nobody), 0);
+        QVERIFY(QFile::link(games + QStringLiteral("/tables/tilrnk"), place.path)); // the player's own link
+        const QByteArray tables = QFile::encodeName(games + QStringLiteral("/tables"));
+        const QByteArray swap = QFile::encodeName(games + QStringLiteral("/swap"));
+
+        const pid_t swapper = fork();
+        if (swapper == 0) {
+            // Bounded in count and in time, should the test never stop it.
+            alarm(60);
+            for (long n = 0; n < 100000000L; ++n)
+                syscall(SYS_renameat2, AT_FDCWD, tables.constData(), AT_FDCWD, swap.constData(), RENAME_EXCHANGE);
+            _exit(0);
+        }
+        QVERIFY(swapper > 0);
+        int saved = 0, refused = 0;
+        QString other;
+        for (int n = 0; n < 2000; ++n) {
+            const QString message = errorOf([this] { WriteRankFile(place, defaults()); });
+            if (message.isEmpty())
+                ++saved;
+            else if (message.contains(QStringLiteral("の持ち主 (nobody)")))
+                ++refused;
+            else
+                other = message;
+        }
+        kill(swapper, SIGKILL);
+        waitpid(swapper, nullptr, 0);
+        QCOMPARE(filesIn(theirs), QStringList());
+        QVERIFY2(other.isEmpty(), qPrintable(other));
+        QVERIFY(saved > 0);
+        qInfo("%d saved, %d refused at their link", saved, refused);
     }
 };
 

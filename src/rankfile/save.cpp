@@ -35,7 +35,7 @@ QString shownPath(const RankFilePlace &place)
 
 [[noreturn]] void failSaving(const RankFilePlace &place, const QString &reason)
 {
-    throw AppError(QStringLiteral("'%1' を保存できません: %2").arg(shownPath(place), reason));
+    throw AppError(cannotSaveMessage(place, reason));
 }
 
 // The reason a test injects at this step of a save, if any.
@@ -325,6 +325,11 @@ QByteArray temporaryName(const QByteArray &name)
 }
 
 } // namespace
+
+QString cannotSaveMessage(const RankFilePlace &place, const QString &reason)
+{
+    return QStringLiteral("'%1' を保存できません: %2").arg(shownPath(place), reason);
+}
 
 std::optional<StoredTable> ReadRankFile(const RankFilePlace &place)
 {

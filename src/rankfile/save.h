@@ -79,6 +79,9 @@ private:
     bool lockFileHeld_ = false;
 };
 
+// "'<file>' を保存できません: <reason>": the message of every save that fails.
+QString cannotSaveMessage(const RankFilePlace &place, const QString &reason);
+
 // Locks the file and saves the table: a save of its own. Returns write()'s warning.
 QString WriteRankFile(const RankFilePlace &place, const RankTable &table);
 

@@ -78,5 +78,5 @@ struct Walk
 // link itself before it is followed. A link is followed only when it is the player's
 // own or belongs to the owner of the folder holding it: so one that another user
 // planted in a folder both may write never decides where the player's save goes. The
-// file's own name is not opened: whatever is there (or nothing) is in `node`.
+// file itself is only looked at (O_PATH): whatever is there, or nothing, is in `node`.
 Walk walkToFile(const QByteArray &path, const WalkRules &rules = {});
