@@ -1,3 +1,5 @@
+// CP932 for the ranking file's names: decoding and encoding through iconv, every byte kept.
+
 #include "rankfile/cp932.h"
 
 #include "platform/error.h"

@@ -80,7 +80,7 @@ public:
                                     ? given : QFile::encodeName(QDir::currentPath()) + '/' + given;
         if (!name.startsWith('/'))
             return stopped({WalkStop::Failed, name, 0, ENOENT});
-        // The names to walk, the next one last; the marker stands after the guarded folder.
+        // The names to walk, the walked one last; the marker stands after the guarded folder.
         const QByteArray guarded = rules_.guardedFolder;
         if (!guarded.isEmpty() && name.startsWith(guarded + '/')) {
             pending_ = name.mid(guarded.size() + 1).split('/');
@@ -111,34 +111,34 @@ public:
                     return fileIsFolder();
                 continue;
             }
-            const QByteArray next = (path_ == "/" ? QByteArray() : path_) + '/' + part;
+            const QByteArray walked = (path_ == "/" ? QByteArray() : path_) + '/' + part;
             OpenFile node(part == ".." ? ::openat(folder_.fd(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC)
                                        : openPath(folder_.fd(), part.constData()));
             if (!node.isOpen()) {
                 if (errno != ENOENT)
-                    return stopped({WalkStop::Failed, next, 0, errno});
+                    return stopped({WalkStop::Failed, walked, 0, errno});
                 if (last)
-                    return found(part, next, false, {});
+                    return found(part, walked, false, {});
                 if (!rules_.make)
-                    return stopped({WalkStop::Missing, next, 0, ENOENT});
+                    return stopped({WalkStop::Missing, walked, 0, ENOENT});
                 if (++tries > MostMakingTries)
-                    return stopped({WalkStop::NotMade, next, 0, EAGAIN});
+                    return stopped({WalkStop::NotMade, walked, 0, EAGAIN});
                 if (const int error = makeFolder(folder_.fd(), part); error != 0)
-                    return stopped({WalkStop::NotMade, next, 0, error});
+                    return stopped({WalkStop::NotMade, walked, 0, error});
                 pending_.append(part); // and now into it
                 continue;
             }
             struct stat info {};
             if (::fstat(node.fd(), &info) != 0)
-                return stopped({WalkStop::Failed, next, 0, errno});
+                return stopped({WalkStop::Failed, walked, 0, errno});
             if (S_ISLNK(info.st_mode)) {
                 if (info.st_uid != ::geteuid() && info.st_uid != folderInfo_.st_uid)
-                    return stopped({WalkStop::UntrustedLink, next, info.st_uid, 0});
+                    return stopped({WalkStop::UntrustedLink, walked, info.st_uid, 0});
                 // Read from the link that was checked, not from its name again.
                 QByteArray target(PATH_MAX, Qt::Uninitialized);
                 const ssize_t size = ::readlinkat(node.fd(), "", target.data(), size_t(target.size()));
                 if (++links > MostLinks || size < 0 || size >= target.size())
-                    return stopped({WalkStop::Failed, next, 0, size < 0 ? errno : ELOOP});
+                    return stopped({WalkStop::Failed, walked, 0, size < 0 ? errno : ELOOP});
                 target.truncate(size);
                 if (target.startsWith('/') && !enterRoot())
                     return stopped({WalkStop::Failed, "/", 0, errno});
@@ -156,10 +156,10 @@ public:
                 continue;
             }
             if (last)
-                return found(part, next, true, info);
+                return found(part, walked, true, info);
             if (!S_ISDIR(info.st_mode))
-                return stopped({WalkStop::Failed, next, 0, ENOTDIR});
-            if (!enter(std::move(node), info, next))
+                return stopped({WalkStop::Failed, walked, 0, ENOTDIR});
+            if (!enter(std::move(node), info, walked))
                 return stopped(*stop_);
         }
         return fileIsFolder();
@@ -196,10 +196,10 @@ private:
         return true;
     }
 
-    Walk found(const QByteArray &name, const QByteArray &path, bool exists, const struct stat &node)
+    Walk found(const QByteArray &part, const QByteArray &walked, bool exists, const struct stat &node)
     {
         Walk walk;
-        walk.file = WalkedFile{std::move(folder_), name, path, exists, node};
+        walk.file = WalkedFile{std::move(folder_), part, walked, exists, node};
         return walk;
     }
 
