@@ -262,6 +262,22 @@ private slots:
         QCOMPARE(nodeAt(place.path).st_gid, Users);
         QCOMPARE(filesInDir(), QStringList{"tilrnk"});
     }
+
+    // The lock file goes with the save that held it, and only that one: one that
+    // another copy put in its place meanwhile stays, as it is that copy's lock.
+    void aLockFileReplacedMeanwhileStays()
+    {
+        const QString lockName = place.path + QStringLiteral(".lock");
+        {
+            RankFileLock lock(place);
+            put(dir->filePath(QStringLiteral("other")), QByteArray());
+            QCOMPARE(rename(QFile::encodeName(dir->filePath(QStringLiteral("other"))).constData(),
+                            QFile::encodeName(lockName).constData()), 0);
+        }
+        QCOMPARE(filesInDir(), QStringList{"tilrnk.lock"});
+        { const RankFileLock again(place); } // a lock file that nobody holds serves the next save
+        QCOMPARE(filesInDir(), QStringList());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRankLock)

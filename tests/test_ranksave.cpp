@@ -177,6 +177,8 @@ private slots:
         {
             RankFileLock lock(place);
             QVERIFY(lockedByAnother(place.path + QStringLiteral(".lock")));
+            // Every copy that may make the table may open the lock file; others never.
+            QCOMPARE(nodeAt(place.path + QStringLiteral(".lock")).st_mode & 07777, mode_t(0660));
             lock.write(table);
         }
         QCOMPARE(contents(place.path), rankFileBytesFromValues(table));
@@ -229,6 +231,22 @@ private slots:
         QCOMPARE(after.st_ino == before.st_ino, !groupKeepable);
         QCOMPARE(after.st_uid, asMember ? Nobody : uid_t(0));
         QCOMPARE(filesInDir(), QStringList{"tilrnk"});
+    }
+
+    // Written in place over a longer table, the file is cut to the new one's size:
+    // none of the old bytes stay behind it.
+    void anInPlaceSaveOverALongerTableLeavesNoOldBytes()
+    {
+        RankTable longer = defaults();
+        longer[0] = QString(120, QLatin1Char('a'));
+        WriteRankFile(place, longer);
+        if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), dir->path()}) != 0)
+            QSKIP("chattr +i is not available here (not root, or a file system without it)");
+        const auto mutableAgain = qScopeGuard([&] { QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), dir->path()}); });
+        const ino_t before = nodeAt(place.path).st_ino;
+        QCOMPARE(errorOf([this] { WriteRankFile(place, defaults()); }), QString());
+        QCOMPARE(nodeAt(place.path).st_ino, before);
+        QCOMPARE(contents(place.path), rankFileBytesFromValues(defaults()));
     }
 
     // A table is data: a save keeps its read and write bits and no other (no setuid,
