@@ -169,8 +169,12 @@ check_deb() {
     [ "$verdict" -eq 0 ] || fail "lintian found errors or warnings (above)"
 
     # The build log shows every compiler and linker call: each one with the
-    # hardening flags of dpkg-buildflags.
-    blhc "$out/tilvaro_1.0_$arch.build" >"$tmp/blhc" 2>&1 || {
+    # hardening flags of dpkg-buildflags. blhc looks for a compiler call within a
+    # few lines of make's "Building" line, twice the jobs the log says ran: told
+    # none, it looks 10 lines on, fewer than as many jobs as there are cores
+    # interleave, and calls it a build that hides its commands.
+    { echo "DEB_BUILD_OPTIONS=parallel=$(nproc)"; cat "$out/tilvaro_1.0_$arch.build"; } >"$tmp/build.log"
+    blhc "$tmp/build.log" >"$tmp/blhc" 2>&1 || {
         cat "$tmp/blhc" >&2
         fail "blhc found calls without the hardening flags (above)"
     }
