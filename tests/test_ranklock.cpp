@@ -89,20 +89,26 @@ private slots:
     void aPlantedLockNeverHangsOrBlocks_data()
     {
         QTest::addColumn<QString>("planted");
-        QTest::newRow("FIFO") << "fifo";
-        QTest::newRow("link to /dev/zero") << "zero";
-        QTest::newRow("link to another file") << "link";
-        QTest::newRow("1.5 GB file") << "huge";
-        QTest::newRow("another user's read-only lock") << "theirs";
+        QTest::addColumn<bool>("table"); // a table there, else the lock file is what counts
+        for (bool table : {true, false}) {
+            const char *where = table ? "beside a table" : "and no table yet";
+            QTest::addRow("FIFO, %s", where) << "fifo" << table;
+            QTest::addRow("link to /dev/zero, %s", where) << "zero" << table;
+            QTest::addRow("link to another file, %s", where) << "link" << table;
+            QTest::addRow("1.5 GB file, %s", where) << "huge" << table;
+            QTest::addRow("another user's read-only lock, %s", where) << "theirs" << table;
+        }
     }
 
     void aPlantedLockNeverHangsOrBlocks()
     {
         QFETCH(QString, planted);
+        QFETCH(bool, table);
         const QString lockName = place.path + QStringLiteral(".lock");
         const QByteArray lockPath = QFile::encodeName(lockName);
         const QString victim = dir->filePath(QStringLiteral("victim"));
-        put(place.path, OldFile);
+        if (table)
+            put(place.path, OldFile);
         if (planted == QLatin1String("fifo"))
             QCOMPARE(mkfifo(lockPath.constData(), 0666), 0);
         else if (planted == QLatin1String("zero"))
@@ -128,15 +134,21 @@ private slots:
             // In the player's folder, root's file that the player may read but not write.
             QCOMPARE(chmod(lockPath.constData(), 0644), 0);
             QCOMPARE(chown(QFile::encodeName(dir->path()).constData(), Nobody, Nobody), 0);
-            QCOMPARE(chown(QFile::encodeName(place.path).constData(), Nobody, Nobody), 0);
+            if (table)
+                QCOMPARE(chown(QFile::encodeName(place.path).constData(), Nobody, Nobody), 0);
             message = asNobody(save);
         } else {
             message = errorOf(save);
         }
         QCOMPARE(message, QString());
         QCOMPARE(contents(place.path), rankFileBytesFromValues(defaults()));
-        // A regular file there served as the lock, and went with it.
-        if (planted == QLatin1String("theirs") || planted == QLatin1String("huge"))
+        // Without a table the player's own regular file there served as the lock, and
+        // went with it; with one, the table is locked and the file stays.
+        if (planted == QLatin1String("huge")) {
+            QCOMPARE(nodeAt(lockName).st_mode != 0, table);
+            return;
+        }
+        if (planted == QLatin1String("theirs"))
             return;
         const struct stat after = nodeAt(lockName);
         QCOMPARE(after.st_ino, before.st_ino);
@@ -277,6 +289,57 @@ private slots:
         QCOMPARE(filesInDir(), QStringList{"tilrnk.lock"});
         { const RankFileLock again(place); } // a lock file that nobody holds serves the next save
         QCOMPARE(filesInDir(), QStringList());
+    }
+
+    // In a folder that others may write (sticky 1777), another user's tilrnk.lock
+    // that the player may write, and on which that user holds a saver's lock, holds
+    // up no first save: only a lock file of the player's, of the folder's owner or of
+    // the group that shares the folder counts.
+    void anotherUsersLockFileInAnOpenFolderBlocksNoSave()
+    {
+        if (geteuid() != 0)
+            QSKIP("another user's file can only be made as root");
+        const QByteArray folder = QFile::encodeName(dir->path());
+        QCOMPARE(chmod(folder.constData(), 01777), 0);
+        const QString lockName = place.path + QStringLiteral(".lock");
+        put(lockName, QByteArray());
+        const QByteArray lockPath = QFile::encodeName(lockName);
+        QCOMPARE(chown(lockPath.constData(), Nobody, Nobody), 0);
+        QCOMPARE(chmod(lockPath.constData(), 0666), 0);
+        const int theirs = open(lockPath.constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(theirs >= 0);
+        const auto closeTheirs = qScopeGuard([&] { close(theirs); });
+        QVERIFY(lockLikeASaver(theirs));
+        RankFileLockWait = std::chrono::milliseconds(50);
+        const auto waitBack = qScopeGuard([] { RankFileLockWait = std::chrono::milliseconds(1000); });
+        QCOMPARE(errorOf([this] { WriteRankFile(place, defaults()); }), QString());
+        QCOMPARE(contents(place.path), rankFileBytesFromValues(defaults()));
+        QCOMPARE(nodeAt(lockName).st_uid, Nobody); // theirs, left as it is
+    }
+
+    // A lock file removed by the copy that held it, and made again by a third copy
+    // meanwhile, is not taken for the lock by the copy that waited on the old one: it
+    // waits on the new one.
+    void aLockFileRemovedWhileWaitedOnIsTakenAgain()
+    {
+        const QByteArray lockName = QFile::encodeName(place.path + QStringLiteral(".lock"));
+        const int first = open(lockName.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+        QVERIFY(first >= 0 && lockLikeASaver(first));
+        int third = -1;
+        std::thread handOver([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            unlink(lockName.constData()); // the first copy's save ends: its lock file goes
+            third = open(lockName.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
+            lockLikeASaver(third); // a third copy locks a new one
+            close(first);
+        });
+        RankFileLockWait = std::chrono::milliseconds(300);
+        const auto waitBack = qScopeGuard([] { RankFileLockWait = std::chrono::milliseconds(1000); });
+        const QString message = errorOf([this] { const RankFileLock lock(place); });
+        handOver.join();
+        close(third);
+        QCOMPARE(message, QStringLiteral("'%1' を保存できません: ほかの Tilvaro が保存しています ('%1.lock' がロックされています)")
+                              .arg(place.path));
     }
 };
 

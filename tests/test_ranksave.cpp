@@ -164,15 +164,25 @@ private slots:
     // In the per-user data folder the file's folder is made on the first save, which
     // holds the lock from the start. Whatever the umask, the folders it makes are the
     // player's alone, and the file is writable by no other.
+    void theDataFolderIsMadeOnTheFirstSave_data()
+    {
+        QTest::addColumn<mode_t>("mask");
+        QTest::addColumn<mode_t>("tableMode");
+        QTest::newRow("umask 000") << mode_t(0) << mode_t(0664);
+        QTest::newRow("umask 277") << mode_t(0277) << mode_t(0400);
+    }
+
     void theDataFolderIsMadeOnTheFirstSave()
     {
+        QFETCH(mode_t, mask);
+        QFETCH(mode_t, tableMode);
         const QString home = dir->filePath(QStringLiteral("home"));
         place.path = home + QStringLiteral("/.local/share/tilvaro/tilrnk");
         place.dataFolder = home + QStringLiteral("/.local/share");
         RankTable table = defaults();
         QVERIFY(!readInto(place, table)); // reading makes nothing
         QVERIFY(!QFileInfo::exists(home));
-        const mode_t oldMask = umask(0);
+        const mode_t oldMask = umask(mask);
         const auto maskBack = qScopeGuard([&] { umask(oldMask); });
         {
             RankFileLock lock(place);
@@ -184,7 +194,7 @@ private slots:
         QCOMPARE(contents(place.path), rankFileBytesFromValues(table));
         for (const char *folder : {"", "/.local", "/.local/share", "/.local/share/tilvaro"})
             QCOMPARE(nodeAt(home + QLatin1String(folder)).st_mode & 07777, mode_t(0700));
-        QCOMPARE(nodeAt(place.path).st_mode & 07777, mode_t(0664));
+        QCOMPARE(nodeAt(place.path).st_mode & 07777, tableMode);
         QCOMPARE(filesIn(QFileInfo(place.path).path()), QStringList{"tilrnk"}); // the lock is gone
     }
 

@@ -165,25 +165,39 @@ bool nothingNamed(int folder, const QByteArray &name)
     return ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
 }
 
-// Opens a file to lock for writing, without following a link or waiting on what is
-// there; only a regular file will do.
-OpenFile openToLock(int folder, const QByteArray &name, bool make)
+// Whether a lock file that is there already is a saving copy's: the player's, the
+// folder's owner's, or the group's that shares the folder. Another user's file in a
+// folder others may write (sticky 1777) is nobody's lock.
+bool lockFileTrusted(int folder, const struct stat &lockFile)
 {
-    constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    struct stat where {};
+    if (::fstat(folder, &where) != 0)
+        return false;
+    const bool sharedByGroup = (where.st_mode & S_IWGRP) && !(where.st_mode & S_IWOTH);
+    return lockFile.st_uid == ::geteuid() || lockFile.st_uid == where.st_uid
+        || (sharedByGroup && lockFile.st_gid == where.st_gid);
+}
+
+// Opens a file to lock, for reading and writing, without following a link or
+// waiting on what is there; only a regular file will do. With `lockFile`, the lock
+// file beside the table: made when there is none, and taken only when trusted.
+OpenFile openToLock(int folder, const QByteArray &name, bool lockFile)
+{
+    constexpr int Flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     OpenFile file;
-    if (make) {
-        file = OpenFile(::openat(folder, name.constData(), O_RDWR | O_CREAT | O_EXCL | Flags, 0660));
+    if (lockFile) {
+        file = OpenFile(::openat(folder, name.constData(), Flags | O_CREAT | O_EXCL, 0660));
         if (file.isOpen()) {
             // Every copy that may make the table may open it, whatever the umask; others never.
             ::fchmod(file.fd(), 0660);
             return file;
         }
     }
-    file = OpenFile(::openat(folder, name.constData(), O_RDWR | Flags));
-    if (!file.isOpen())
-        file = OpenFile(::openat(folder, name.constData(), O_WRONLY | Flags)); // a table the player may only write
+    file = OpenFile(::openat(folder, name.constData(), Flags));
     struct stat info {};
     if (file.isOpen() && (::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode)))
+        return {};
+    if (file.isOpen() && lockFile && !lockFileTrusted(folder, info))
         return {};
     return file;
 }
@@ -412,8 +426,8 @@ QString RankFileLock::write(const RankTable &table)
     // Only a regular file is replaced or written: a folder, a FIFO or a device stays as it is.
     const int folder = file_.folder.fd();
     WalkedFile &target = file_;
-    target.exists = ::fstatat(folder, target.name.constData(), &target.node, AT_SYMLINK_NOFOLLOW) == 0
-        && !S_ISLNK(target.node.st_mode);
+    // A link put under the name since the walk is no regular file either.
+    target.exists = ::fstatat(folder, target.name.constData(), &target.node, AT_SYMLINK_NOFOLLOW) == 0;
     if (target.exists && !S_ISREG(target.node.st_mode))
         failSaving(place_, notARegularFile(target.node.st_mode));
     if (target.exists && ::faccessat(folder, target.name.constData(), W_OK, AT_EACCESS) != 0)

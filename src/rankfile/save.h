@@ -35,11 +35,13 @@ std::optional<StoredTable> ReadRankFile(const RankFilePlace &place);
 //
 // The lock is an open-file-description write lock (F_OFD_SETLK), which only a file
 // opened for writing can take: on the table itself when there is one, which every
-// copy that may save can open for writing, else on "<table>.lock" beside it, which
-// every copy that may make the table can make or open (mode 0660). Whoever cannot
-// open them for writing cannot save there, and so never blocks a save; a read lock
-// on either is no saving copy's and is passed over. Each lock is checked, once held,
-// to be still on the file under that name, and the lock file is removed on release.
+// copy that may save can open for reading and writing, else on "<table>.lock" beside
+// it, which every copy that may make the table can make or open (mode 0660). Whoever
+// cannot open them so cannot save there, and never blocks a save; nor does a read
+// lock on either, which is no saving copy's, nor a lock file that is neither the
+// player's, nor the folder's owner's, nor the group's that shares the folder. Each
+// lock is checked, once held, to be still on the file under that name (and, for the
+// lock file, that there is still no table), and the lock file is removed on release.
 // The lock dies with its holder: nothing goes stale.
 class RankFileLock
 {
