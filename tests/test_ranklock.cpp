@@ -317,29 +317,64 @@ private slots:
         QCOMPARE(nodeAt(lockName).st_uid, Nobody); // theirs, left as it is
     }
 
-    // A lock file removed by the copy that held it, and made again by a third copy
-    // meanwhile, is not taken for the lock by the copy that waited on the old one: it
-    // waits on the new one.
-    void aLockFileRemovedWhileWaitedOnIsTakenAgain()
+    // Between opening the lock's file and locking it, another copy may end its save
+    // (and remove the lock file) or make the first table: the lock then taken is on
+    // a file that no longer counts, and the save takes the one that does, here held
+    // by a third copy, so it waits and then fails naming that one.
+    void aLockThatStoppedCountingIsTakenAgain_data()
     {
+        QTest::addColumn<bool>("tableMade"); // else the lock file was made again
+        QTest::newRow("the lock file removed and made again") << false;
+        QTest::newRow("the first table made") << true;
+    }
+
+    void aLockThatStoppedCountingIsTakenAgain()
+    {
+        QFETCH(bool, tableMade);
         const QByteArray lockName = QFile::encodeName(place.path + QStringLiteral(".lock"));
-        const int first = open(lockName.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
-        QVERIFY(first >= 0 && lockLikeASaver(first));
+        const QByteArray taken = tableMade ? QFile::encodeName(place.path) : lockName;
+        put(QString::fromUtf8(lockName), QByteArray()); // a lock file nobody holds
         int third = -1;
-        std::thread handOver([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            unlink(lockName.constData()); // the first copy's save ends: its lock file goes
-            third = open(lockName.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
-            lockLikeASaver(third); // a third copy locks a new one
-            close(first);
-        });
-        RankFileLockWait = std::chrono::milliseconds(300);
+        InjectedRankFileFault.atLocking = [&] {
+            if (third >= 0)
+                return;
+            if (!tableMade)
+                unlink(lockName.constData());
+            third = open(taken.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
+            QVERIFY(third >= 0 && lockLikeASaver(third));
+        };
+        RankFileLockWait = std::chrono::milliseconds(100);
         const auto waitBack = qScopeGuard([] { RankFileLockWait = std::chrono::milliseconds(1000); });
         const QString message = errorOf([this] { const RankFileLock lock(place); });
-        handOver.join();
         close(third);
-        QCOMPARE(message, QStringLiteral("'%1' を保存できません: ほかの Tilvaro が保存しています ('%1.lock' がロックされています)")
-                              .arg(place.path));
+        QCOMPARE(message, QStringLiteral("'%1' を保存できません: ほかの Tilvaro が保存しています ('%2' がロックされています)")
+                              .arg(place.path, QFile::decodeName(taken)));
+    }
+
+    // Without a table, the lock file that the folder's owner made and holds is the
+    // lock for a member of the folder's group too, though it is neither the
+    // member's nor of the member's group.
+    void theFolderOwnersLockFileCountsForTheGroup()
+    {
+        if (geteuid() != 0)
+            QSKIP("a second user can only be had as root");
+        constexpr gid_t Users = 100;
+        const QByteArray folder = QFile::encodeName(dir->path());
+        QCOMPARE(chown(folder.constData(), 0, Users), 0);
+        QCOMPARE(chmod(folder.constData(), 0775), 0);
+        const QByteArray lockName = QFile::encodeName(place.path + QStringLiteral(".lock"));
+        const int owner = open(lockName.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        QVERIFY(owner >= 0);
+        QCOMPARE(fchown(owner, 0, 0), 0);
+        QCOMPARE(fchmod(owner, 0666), 0);
+        QVERIFY(lockLikeASaver(owner));
+        RankFileLockWait = std::chrono::milliseconds(50);
+        const auto waitBack = qScopeGuard([] { RankFileLockWait = std::chrono::milliseconds(1000); });
+        QCOMPARE(asNobody([this] { WriteRankFile(place, defaults()); }, {Users}),
+                 QStringLiteral("'%1' を保存できません: ほかの Tilvaro が保存しています ('%1.lock' がロックされています)")
+                     .arg(place.path));
+        close(owner);
+        QCOMPARE(filesInDir(), QStringList{"tilrnk.lock"});
     }
 };
 

@@ -383,6 +383,8 @@ void RankFileLock::take()
                                    : openToLock(file_.folder.fd(), lockName, true);
         if (!file.isOpen())
             return; // nothing this copy may write: its save fails when it writes, blocking none
+        if (InjectedRankFileFault.atLocking)
+            InjectedRankFileFault.atLocking();
         const Locking locking = lockForWriting(file.fd());
         if (locking == Locking::ReadersOnly || locking == Locking::Unsupported)
             return; // no saving copy holds it, or a file system without locks

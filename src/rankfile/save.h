@@ -96,12 +96,14 @@ inline std::chrono::milliseconds RankFileLockWait{1000};
 // 0 opening, 1 reading.
 // -1 means no fault.
 // `atStep`, when set, runs at each of those steps first, saving or reading, so that
-// a test can change the files in between, as another program could.
+// a test can change the files in between, as another program could; `atLocking`
+// runs each time the lock's file has been opened, before it is locked.
 struct RankFileFault
 {
     int saveStep = -1;
     int readStep = -1;
     std::function<void(int step)> atSaveStep;
     std::function<void(int step)> atReadStep;
+    std::function<void()> atLocking;
 };
 inline RankFileFault InjectedRankFileFault;
