@@ -3,7 +3,10 @@
 #include "rankhelpers.h"
 
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QScopeGuard>
 
 #include <sys/resource.h>
@@ -393,6 +396,52 @@ private slots:
         message = errorOf([this] { WriteRankFile(place, defaults()); });
         QVERIFY2(message.startsWith(QStringLiteral("'%1' を保存できません: ").arg(place.path)), qPrintable(message));
         QVERIFY(!QFileInfo::exists(dir->filePath(QStringLiteral("gone"))));
+    }
+
+    // The new file reaches the disk before it is put in place, and the rename with
+    // its folder after: seen from outside, in the system calls of one save that this
+    // program makes under strace (saveForTheTrace, run alone).
+    void theTableAndItsFolderReachTheDisk()
+    {
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        QVERIFY2(!strace.isEmpty(), "strace is not installed");
+        const QString log = dir->filePath(QStringLiteral("trace"));
+        QProcess traced;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TILVARO_TRACED_SAVE"), place.path);
+        traced.setProcessEnvironment(environment);
+        traced.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"),
+                              QStringLiteral("trace=openat,fsync,renameat,renameat2"), QStringLiteral("-o"), log,
+                              QCoreApplication::applicationFilePath(), QStringLiteral("saveForTheTrace")});
+        QVERIFY(traced.waitForFinished(60000));
+        QCOMPARE(traced.exitCode(), 0);
+        QCOMPARE(contents(place.path), rankFileBytesFromValues(defaults()));
+
+        const QString calls = QString::fromUtf8(contents(log));
+        const QRegularExpression made(QStringLiteral(R"re(openat\((\d+), "(tilrnk\.\w{6})", [^)]*O_EXCL[^)]*\) = (\d+))re"));
+        const QRegularExpressionMatch file = made.match(calls);
+        QVERIFY2(file.hasMatch(), qPrintable(calls));
+        const QString folder = file.captured(1), name = file.captured(2);
+        // Where a call first shows after `from`, strace's padding before its result aside.
+        const auto at = [&](const QString &call, qsizetype from) {
+            return calls.indexOf(QRegularExpression(QRegularExpression::escape(call) + QStringLiteral(R"(\s*= 0\b)")), from);
+        };
+        const qsizetype synced = at(QStringLiteral("fsync(%1)").arg(file.captured(3)), file.capturedEnd());
+        const qsizetype renamed = at(QStringLiteral("renameat(%1, \"%2\", %1, \"tilrnk\")").arg(folder, name), 0);
+        QVERIFY2(synced > 0 && renamed > synced, qPrintable(calls));
+        const QRegularExpression opened(QStringLiteral(R"re(openat\(%1, "\.", O_RDONLY[^)]*O_DIRECTORY[^)]*\) = (\d+))re").arg(folder));
+        const QRegularExpressionMatch folderFile = opened.match(calls, renamed);
+        QVERIFY2(folderFile.hasMatch(), qPrintable(calls));
+        QVERIFY2(at(QStringLiteral("fsync(%1)").arg(folderFile.captured(1)), folderFile.capturedEnd()) > 0, qPrintable(calls));
+    }
+
+    // One save at TILVARO_TRACED_SAVE, for theTableAndItsFolderReachTheDisk.
+    void saveForTheTrace()
+    {
+        const QString path = qEnvironmentVariable("TILVARO_TRACED_SAVE");
+        if (path.isEmpty())
+            QSKIP("run under strace by theTableAndItsFolderReachTheDisk");
+        WriteRankFile({path, {}, {}}, defaults());
     }
 };
 
