@@ -409,12 +409,16 @@ private slots:
         QProcess traced;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TILVARO_TRACED_SAVE"), place.path);
+        // A leak check of a sanitized build cannot run under a tracer: the traced save is
+        // checked for what it calls, and the leaks by the untraced run.
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
         traced.setProcessEnvironment(environment);
         traced.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"),
                               QStringLiteral("trace=openat,fsync,renameat,renameat2"), QStringLiteral("-o"), log,
                               QCoreApplication::applicationFilePath(), QStringLiteral("saveForTheTrace")});
         QVERIFY(traced.waitForFinished(60000));
-        QCOMPARE(traced.exitCode(), 0);
+        QVERIFY2(traced.exitCode() == 0, traced.readAllStandardError().right(2000).constData());
         QCOMPARE(contents(place.path), rankFileBytesFromValues(defaults()));
 
         const QString calls = QString::fromUtf8(contents(log));
