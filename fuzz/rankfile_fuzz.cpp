@@ -2,7 +2,7 @@
 // again, and the save gives back the very lines that were read. The same bytes, taken
 // as the texts of a table, are either refused by the writer or read back unchanged.
 
-#include "rankfile.h"
+#include "rankfile/bytes.h"
 #include "platform/error.h"
 
 #include <QByteArray>
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -52,7 +53,11 @@ RankTable withNothingForEmptyNames(RankTable table)
 
 void checkFile(const QByteArray &file)
 {
+    // The reader's size rule takes every table the writer takes, and no other.
     const RankTable values = rankValuesFromFileBytes(file);
+    const std::optional<RankTable> read = rankTableFromFileBytes(file);
+    if (!read || *read != values)
+        fail("a table the writer takes was not read as a ranking file", file);
     QByteArray saved;
     try {
         saved = rankFileBytesFromValues(values);

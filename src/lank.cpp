@@ -1,3 +1,5 @@
+// The Top-10 dialog: the table shown, the new entry typed and its save at OK.
+
 #include "lank.h"
 
 #include "platform/access.h"
@@ -7,16 +9,46 @@
 #include "platform/edit.h"
 #include "platform/form.h"
 #include "platform/handler.h"
+#include "rankfile/bytes.h"
+#include "rankfile/save.h"
 #include "spoken.h"
 
-#include <QDir>
 
 #include <utility>
 
 QPointer<TForm2> Form2;
 
-TForm2::TForm2(QWidget *owner, RankFilePlace savePlace, int entryRank)
-    : ModalForm(owner), place(std::move(savePlace)), newEntryRank(entryRank)
+namespace {
+// The end of every box after a failed OK: Esc leaves the dialog unsaved.
+QString escapeLeaves()
+{
+    return QStringLiteral("保存しないで閉じるには Esc キーを押してください");
+}
+} // namespace
+
+TForm2::TForm2(QWidget *owner, RankFilePlace place)
+    : ModalForm(owner), place(std::move(place)), newEntryRank(0)
+{
+    setUp();
+}
+
+TForm2::TForm2(QWidget *owner, FinishEntry entry)
+    : ModalForm(owner), place(entry.place), newEntryRank(entry.rank), entry_(std::move(entry))
+{
+    setUp();
+    setFieldTexts(entry_->table);
+    if (holdsNewEntry()) {
+        field(2 * newEntryRank - 1)->setReadOnly(false);
+        Label13->hide();
+        Label14->hide();
+    } else {
+        Label13->show();
+        Label14->setText(entry_->clockText);
+        Label14->show();
+    }
+}
+
+void TForm2::setUp()
 {
     setupUi(this);
     setLayoutFontsInPixels(this);
@@ -80,60 +112,38 @@ void TForm2::setFieldTexts(const RankTable &table)
     describeRanks();
 }
 
-// Reads the file again under its lock. Unchanged since the dialog read it, it takes
-// the table shown; changed by another copy meanwhile, it takes the new entry placed
-// in its own table. Returns the rank saved, or nothing, writing nothing, when the
-// entry makes no rank there.
-std::optional<int> TForm2::saveRanking()
-{
-    const RankFileLock lock(place);
-    RankTable stored;
-    std::optional<QByteArray> now;
-    const bool exists = ReadRankFile(lock.place(), stored, &now);
-    if (now == loadedFile) {
-        WriteRankFile(lock.place(), fieldTexts());
-        return newEntryRank;
-    }
-    Q_ASSERT(newEntryRank >= 1 && newEntryRank <= 10);
-    const QString time = field(2 * newEntryRank)->text();
-    const std::optional<RankTable> placed = placeNamedFinish(
-        exists ? std::optional<RankTable>(stored) : std::nullopt, field(2 * newEntryRank - 1)->text(), time);
-    if (!placed)
-        return std::nullopt;
-    WriteRankFile(lock.place(), *placed);
-    return rankForFinish(exists ? stored : defaultRankTable(), finishTimeOf(time));
-}
-
 void TForm2::Button1Click()
 {
     if (holdsNewEntry()) {
         try {
-            rankFileBytesFromValues(fieldTexts());
+            rankFileBytesFromValues(entry_->tableWithName(field(2 * newEntryRank - 1)->text()));
         } catch (const AppError &error) {
             // A name that can never be stored: OK saves once the player has changed it.
             AllowEscape();
             // Unless the table is too long without it: that is the file's fault.
-            RankTable stored = fieldTexts();
-            stored[2 * newEntryRank - 2].clear();
+            const RankTable stored = entry_->tableWithName(QString());
             if (!rankTableStorable(stored))
-                throw AppError(QStringLiteral("'%1' を保存できません: Top 10 の記録が長すぎて書き戻せません\n"
-                                              "保存しないで閉じるには Esc キーを押してください")
-                                   .arg(QDir::toNativeSeparators(place.path)));
-            throw AppError(error.message() + QStringLiteral("\n名前を直してから OK を押してください。保存しないで閉じるには Esc キーを押してください"));
+                throw AppError(cannotSaveMessage(place, QStringLiteral("Top 10 の記録が長すぎて書き戻せません")) + u'\n'
+                               + escapeLeaves());
+            throw AppError(error.message() + QStringLiteral("\n名前を直してから OK を押してください。") + escapeLeaves());
         }
-        std::optional<int> saved;
+        SavedFinish saved;
         try {
-            saved = saveRanking();
+            saved = saveFinish(*entry_, field(2 * newEntryRank - 1)->text());
         } catch (const AppError &error) {
             // When saving keeps failing the player is not held in the dialog: after
             // a failure Esc closes it, and the message says so.
             AllowEscape();
-            throw AppError(error.message() + QStringLiteral("\nもう一度 OK で保存し直します。保存しないで閉じるには Esc キーを押してください"));
+            throw AppError(error.message() + QStringLiteral("\nもう一度 OK で保存し直します。") + escapeLeaves());
         }
-        if (saved) {
+        if (saved.rank) {
             const QString name = field(2 * newEntryRank - 1)->text();
             savedLine = QStringLiteral("Saved: %1, rank %2.")
-                            .arg(name.isEmpty() ? QStringLiteral("Nothing") : name, QString::number(*saved));
+                            .arg(name.isEmpty() ? QStringLiteral("Nothing") : name, QString::number(*saved.rank));
+            // Saved, though the disk may not have it yet: the player is told, and the
+            // dialog closes as after any save.
+            if (!saved.warning.isEmpty())
+                showErrorBox(Application::title(), saved.warning);
         } else {
             showErrorBox(Application::title(),
                          QStringLiteral("Top 10 はこの間にほかの Tilvaro で書き換えられ、タイム %1 は 10 位までに入らなくなりました。"

@@ -2,7 +2,8 @@
 
 // The Top-10 dialog and the ranking file.
 
-#include "rankfile.h"
+#include "rankfile/finish.h"
+#include "rankfile/place.h"
 #include "platform/modalform.h"
 #include "ui_lank.h"
 
@@ -19,10 +20,14 @@ class TForm2 : public ModalForm, public Ui::TForm2
     Q_OBJECT
 
 public:
-    // The dialog with the default table ("Nothing", "9:59:59:9"), every field read-only;
-    // the command that shows it fills it. Its OK saves to `savePlace` when it holds a
-    // new entry, at `entryRank` (1 to 10); 0 makes a dialog to look at, which saves nothing.
-    TForm2(QWidget *owner, RankFilePlace savePlace, int entryRank = 0);
+    // The dialog to look at the table of `place`: the default table ("Nothing",
+    // "9:59:59:9"), every field read-only, which the command that shows it fills. Its
+    // OK saves nothing.
+    TForm2(QWidget *owner, RankFilePlace place);
+    // The dialog for a finish: the entry's table, with the new entry's name field open
+    // for typing, or with "Your Time" and the finish time under it when it makes no
+    // rank. Its OK saves the entry (saveFinish).
+    TForm2(QWidget *owner, FinishEntry entry);
 
     // The dialog's components in the order of their creation; the time field of
     // rank k stands at index 17 + 2k.
@@ -42,23 +47,20 @@ public:
     // Set by the constructor and setFieldTexts(), which read newEntryRank.
     void describeRanks();
 
-    // Where OK saves, and the rank of the new entry, 0 for none.
+    // Where the table comes from, and the rank of the new entry, 0 for none.
     const RankFilePlace place;
     const int newEntryRank;
     // Whether the dialog holds a new entry, which its OK saves.
     bool holdsNewEntry() const { return newEntryRank != 0; }
-
-    // Set by the command that fills the dialog: the ranking file's bytes as read
-    // (nothing: there was no file).
-    std::optional<QByteArray> loadedFile;
 
     // After OK saved the new entry, the line that tells it, "Saved: Ann, rank 2.";
     // empty while nothing was saved.
     QString savedLine;
 
 private:
-    std::optional<int> saveRanking();
+    void setUp();
 
+    std::optional<FinishEntry> entry_;
     QList<QObject *> components_;
     std::array<Edit *, 20> fields_{};
 };

@@ -12,6 +12,7 @@
 #include "platform/panel.h"
 #include "platform/ticktimer.h"
 #include "platform/windowframe.h"
+#include "rankfile/save.h"
 #include "spoken.h"
 
 #include <QContextMenuEvent>
@@ -176,9 +177,8 @@ void TForm1::Button3Click()
 {
     const std::unique_ptr<TForm2, ModalForm::Releaser> form(new TForm2(this, RankFileName));
     Form2 = form.get();
-    RankTable table = form->fieldTexts();
-    if (ReadRankFile(RankFileName, table, &form->loadedFile))
-        form->setFieldTexts(table);
+    if (const std::optional<StoredTable> stored = ReadRankFile(RankFileName))
+        form->setFieldTexts(stored->table);
     // A screen reader reads the whole table as the dialog opens.
     form->setAccessibleDescription(spokenTable(form->fieldTexts()));
     form->ShowModal();
@@ -296,7 +296,7 @@ void TForm1::FinshSearch()
     // The finish tells the result and how to save it: the winning move is the
     // one that solved the board.
     moveLine_.clear();
-    placeFinishTime(finishTimeOf(Label2->text()));
+    placeFinishTime(Label2->text());
     // The game is over: Space deals the next one. The window is not active yet,
     // so the focus moves there unheard, as the window comes back.
     Button1->setFocus(Qt::OtherFocusReason);
@@ -306,29 +306,12 @@ void TForm1::FinshSearch()
 // player, or is shown under the table when it makes none. An unreadable stored
 // time or a file that cannot be read ends the placing before the dialog shows.
 // A screen reader tells the finish with the dialog, as the first thing in it.
-void TForm1::placeFinishTime(const FinishTime &finish)
+void TForm1::placeFinishTime(const QString &clockText)
 {
-    // The dialog is made once the rank is known: it holds the new entry from the start.
-    RankTable table = defaultRankTable();
-    std::optional<QByteArray> loadedFile;
-    std::optional<int> rank = 1; // with no file the finish is the first record
-    if (ReadRankFile(RankFileName, table, &loadedFile))
-        rank = rankForFinish(table, finish);
-    const std::unique_ptr<TForm2, ModalForm::Releaser> form(new TForm2(this, RankFileName, rank.value_or(0)));
+    const FinishEntry entry = openFinishEntry(RankFileName, clockText);
+    const std::unique_ptr<TForm2, ModalForm::Releaser> form(new TForm2(this, entry));
     Form2 = form.get();
-    form->loadedFile = loadedFile;
-    form->setAccessibleDescription(spokenFinish(Label2->text(), rank.value_or(0)));
-    if (rank) {
-        form->setFieldTexts(placeFinish(table, *rank, Label2->text()));
-        form->field(2 * *rank - 1)->setReadOnly(false);
-        form->Label13->hide();
-        form->Label14->hide();
-    } else {
-        form->setFieldTexts(table);
-        form->Label13->show();
-        form->Label14->setText(Label2->text());
-        form->Label14->show();
-    }
+    form->setAccessibleDescription(spokenFinish(clockText, entry.rank));
     form->ShowModal();
     if (!form->savedLine.isEmpty())
         announcer_->announce(form->savedLine);

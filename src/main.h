@@ -5,7 +5,7 @@
 // The code keeps the names of the window layouts and of their handlers:
 //   tilvaro.cpp                                the program's entry, main()
 //   TForm1 (main.*), Form1                     the main window, and the one that runs
-//   TForm2 (lank.*), Form2                     the Top-10 dialog ("lank": rank); its file in rankfile.*
+//   TForm2 (lank.*), Form2                     the Top-10 dialog ("lank": rank); its file in rankfile/
 //   TForm3 (inf.*), Form3                      the information dialog
 //   Button1, N1: Button1Click                  Start, as a button and as a menu item
 //   Button2, Exit1: Button2Click               Exit
@@ -23,7 +23,8 @@
 //   SpeedButton1                               the Top 10's OK (TForm2::Button1Click), the information dialog's "×"
 //   RankFileName, ReadRankFile, WriteRankFile  the ranking file's place (the window's), its reading and writing
 
-#include "rankfile.h"
+#include "rankfile/bytes.h"
+#include "rankfile/place.h"
 #include "rules.h"
 #include "ui_main.h"
 
@@ -118,7 +119,7 @@ private:
     // The board as the cells' captions, row by row.
     Board readBoard() const;
     void writeBoard(const Board &board);
-    void placeFinishTime(const FinishTime &finish);
+    void placeFinishTime(const QString &clockText);
     void openMenuByKey();
 
     QList<QObject *> components_;

@@ -1,9 +1,10 @@
+// The rules of the game: the board, the deal, the clock text and the Top-10 ranking.
+
 #include "rules.h"
 
 #include "platform/convert.h"
 #include "platform/error.h"
 
-#include <QDir>
 #include <QStringList>
 
 #include <algorithm>
@@ -213,32 +214,6 @@ QString tenHourLimitText()
                        QStringLiteral("10時間以上には対応していません"), QString(),
                        QStringLiteral("プログラムを終了します")}
         .join(QLatin1Char('\r'));
-}
-
-// ---- The ranking file's scramble and path ----------------------------------------
-
-QString rankFileNameFor(const QString &executableFolder)
-{
-    QString folder = QDir::toNativeSeparators(executableFolder);
-    if (!folder.endsWith(QDir::separator()))
-        folder += QDir::separator();
-    return folder + QStringLiteral("tilrnk");
-}
-
-QByteArray scrambleText(const QByteArray &text)
-{
-    QByteArray out = text;
-    for (qsizetype k = 0; k < out.size(); ++k)
-        out[k] = char(quint8(out[k]) + quint8(k + 1));
-    return out;
-}
-
-QByteArray unscrambleText(const QByteArray &text)
-{
-    QByteArray out = text;
-    for (qsizetype k = 0; k < out.size(); ++k)
-        out[k] = char(quint8(out[k]) - quint8(k + 1));
-    return out;
 }
 
 // ---- The Top 10 --------------------------------------------------------------------

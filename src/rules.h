@@ -1,11 +1,10 @@
 #pragma once
 
 // The rules of the game as plain functions over plain values: the board, the
-// deal, the clock text, the scramble of the ranking file and the Top-10 ranking.
+// deal, the clock text and the Top-10 ranking.
 // Nothing here knows of windows; the handlers read the captions, call these and
 // write the captions back.
 
-#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -87,15 +86,6 @@ QString notATimeMessage(QStringView text);
 
 // The message shown when the clock reaches ten hours.
 QString tenHourLimitText();
-
-// ---- The ranking file's scramble and path ----------------------------------------
-
-// Byte k of the text (counted from 1) plus k, modulo 256; and the inverse.
-QByteArray scrambleText(const QByteArray &text);
-QByteArray unscrambleText(const QByteArray &text);
-
-// The ranking file's path for an executable in this folder.
-QString rankFileNameFor(const QString &executableFolder);
 
 // ---- The Top 10 --------------------------------------------------------------------
 

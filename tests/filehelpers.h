@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rankfile.h"
+#include "rankfile/save.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -33,5 +33,5 @@ inline QStringList filesIn(const QString &folder)
 // A ranking file named "tilrnk" in a test's own folder, which a save does not make.
 inline RankFilePlace rankFilePlaceIn(const QString &folder)
 {
-    return {folder + QStringLiteral("/tilrnk"), false, {}};
+    return {folder + QStringLiteral("/tilrnk"), {}, {}};
 }

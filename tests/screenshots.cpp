@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/panel.h"
 #include "platform/ticktimer.h"
+#include "rankfile/save.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -91,7 +92,7 @@ int main(int argc, char **argv)
     ok &= save(&form, folder, QStringLiteral("main-playing"));
     // The finish places the time: with no ranking file yet, as the first record.
     QTemporaryDir rankDir;
-    form.RankFileName = {rankDir.filePath(QStringLiteral("tilrnk")), false, {}};
+    form.RankFileName = {rankDir.filePath(QStringLiteral("tilrnk")), {}, {}};
     setLastMove(form);
     ok &= saveDialog([&] { QTest::mouseClick(form.P44, Qt::LeftButton); }, folder,
                      QStringLiteral("top10-first-record"));

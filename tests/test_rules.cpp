@@ -288,24 +288,6 @@ private slots:
         QCOMPARE(isSolvableOrder(::board(board)), solvable);
     }
 
-    void rankFileName_data()
-    {
-        QTest::addColumn<QString>("folder");
-        QTest::addColumn<QString>("path");
-
-        QTest::newRow("folder") << "/opt/tilvaro" << "/opt/tilvaro/tilrnk";
-        QTest::newRow("with separator") << "/opt/tilvaro/" << "/opt/tilvaro/tilrnk";
-        QTest::newRow("root") << "/" << "/tilrnk";
-        QTest::newRow("blanks and Japanese") << "/home/a b/ゲーム" << "/home/a b/ゲーム/tilrnk";
-    }
-
-    void rankFileName()
-    {
-        QFETCH(QString, folder);
-        QFETCH(QString, path);
-        QCOMPARE(rankFileNameFor(folder), path);
-    }
-
     void timeText_data()
     {
         QTest::addColumn<QString>("text");

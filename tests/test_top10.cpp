@@ -23,7 +23,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <fcntl.h>
@@ -656,7 +655,10 @@ private slots:
         const QString lockName = rankFile() + QStringLiteral(".lock");
         int otherCopy = open(QFile::encodeName(lockName).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         QVERIFY(otherCopy >= 0);
-        QCOMPARE(flock(otherCopy, LOCK_EX), 0);
+        struct flock lock {}; // as a saving copy locks, on the lock file while there is no table
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        QCOMPARE(fcntl(otherCopy, F_OFD_SETLK, &lock), 0);
         RankFileLockWait = 50ms;
         QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:30:0")); }, [&](TForm2 *dialog) {
             QTest::keyClicks(dialog->Edit1, "Ann");
@@ -714,6 +716,55 @@ private slots:
                  qPrintable(boxes[0]));
         QCOMPARE(rankValuesFromFileBytes(contents(rankFile()))[0], QStringLiteral("Ann"));
         QCOMPARE(filesInDir(), QStringList{"tilrnk"});
+    }
+
+    // Once the new table is in place the save has happened: a folder sync that fails
+    // after it is a warning that says the table was saved, the dialog closes, and the
+    // table holds the entry once.
+    void aSyncFailingAfterTheRenameIsASaveWithAWarning()
+    {
+        WriteRankFile(place(), minutesTable());
+        InjectedRankFileFault.saveStep = 22;
+        QString saved;
+        QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:30:0")); }, [&](TForm2 *dialog) {
+            QTest::keyClicks(dialog->Edit1, "Ann");
+            pressOk(dialog);
+            QVERIFY(!dialog->isVisible());
+            saved = dialog->savedLine;
+        }));
+        QCOMPARE(boxes, QStringList{QStringLiteral("Tilvaro|'%1' に保存しましたが、ディスクへの書き込みを確かめられません: injected fault")
+                                        .arg(rankFile())});
+        QCOMPARE(saved, QStringLiteral("Saved: Ann, rank 1."));
+        const RankTable table = rankValuesFromFileBytes(contents(rankFile()));
+        QCOMPARE(table[0], QStringLiteral("Ann"));
+        QCOMPARE(table[2], QStringLiteral("P1"));
+        QCOMPARE(filesInDir(), QStringList{"tilrnk"});
+    }
+
+    // A save that failed after its table reached the file (the cut to size, written
+    // in place) is recognised by the retry: the entry is not placed a second time.
+    void aRetryRecognisesItsOwnWrite()
+    {
+        WriteRankFile(place(), minutesTable());
+        QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:30:0")); }, [&](TForm2 *dialog) {
+            QTest::keyClicks(dialog->Edit1, "Ann");
+            // The table reaches the file, and the save fails after it.
+            InjectedRankFileFault.atSaveStep = [&](int step) {
+                if (step == 21)
+                    put(rankFile(), rankFileBytesFromValues(dialog->fieldTexts()));
+            };
+            InjectedRankFileFault.saveStep = 21;
+            pressOk(dialog);
+            QVERIFY(dialog->isVisible());
+            InjectedRankFileFault = {};
+            pressOk(dialog);
+            QVERIFY(!dialog->isVisible());
+            QCOMPARE(dialog->savedLine, QStringLiteral("Saved: Ann, rank 1."));
+        }));
+        QCOMPARE(boxes.size(), 1);
+        const RankTable table = rankValuesFromFileBytes(contents(rankFile()));
+        QCOMPARE(table[0], QStringLiteral("Ann"));
+        QCOMPARE(table[2], QStringLiteral("P1"));
     }
 
     // A link that another user planted where the table is: OK says so in one box

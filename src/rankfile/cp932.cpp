@@ -1,4 +1,6 @@
-#include "platform/cp932.h"
+// CP932 for the ranking file's names: decoding and encoding through iconv, every byte kept.
+
+#include "rankfile/cp932.h"
 
 #include "platform/error.h"
 
