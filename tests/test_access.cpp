@@ -401,7 +401,7 @@ private slots:
     }
 
     // In Japanese the captions are read as they stand, with the menu items'
-    // English descriptions.
+    // descriptions.
     void aJapaneseReaderHearsTheCaptions()
     {
         QTranslator japanese;
@@ -414,7 +414,7 @@ private slots:
         QAccessibleInterface *item = QAccessible::queryAccessibleInterface(window->N1);
         QVERIFY(item);
         QCOMPARE(item->text(QAccessible::Name), QStringLiteral("スタート"));
-        QCOMPARE(item->text(QAccessible::Description), QStringLiteral("Start a new game"));
+        QCOMPARE(item->text(QAccessible::Description), QStringLiteral("新しいゲームを始めます"));
     }
 
     void buttonsAndMenuItemsAreReadByTheirCaptions()

@@ -217,6 +217,191 @@
     </message>
 </context>
 <context>
+    <name>TForm1</name>
+    <message>
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Row 1, column 1</source>
+        <translation>Row 1, column 1</translation>
+    </message>
+    <message>
+        <source>Row 1, column 2</source>
+        <translation>Row 1, column 2</translation>
+    </message>
+    <message>
+        <source>Row 1, column 3</source>
+        <translation>Row 1, column 3</translation>
+    </message>
+    <message>
+        <source>Row 1, column 4</source>
+        <translation>Row 1, column 4</translation>
+    </message>
+    <message>
+        <source>Row 2, column 1</source>
+        <translation>Row 2, column 1</translation>
+    </message>
+    <message>
+        <source>Row 2, column 2</source>
+        <translation>Row 2, column 2</translation>
+    </message>
+    <message>
+        <source>Row 2, column 3</source>
+        <translation>Row 2, column 3</translation>
+    </message>
+    <message>
+        <source>Row 2, column 4</source>
+        <translation>Row 2, column 4</translation>
+    </message>
+    <message>
+        <source>Row 3, column 1</source>
+        <translation>Row 3, column 1</translation>
+    </message>
+    <message>
+        <source>Row 3, column 2</source>
+        <translation>Row 3, column 2</translation>
+    </message>
+    <message>
+        <source>Row 3, column 3</source>
+        <translation>Row 3, column 3</translation>
+    </message>
+    <message>
+        <source>Row 3, column 4</source>
+        <translation>Row 3, column 4</translation>
+    </message>
+    <message>
+        <source>Row 4, column 1</source>
+        <translation>Row 4, column 1</translation>
+    </message>
+    <message>
+        <source>Row 4, column 2</source>
+        <translation>Row 4, column 2</translation>
+    </message>
+    <message>
+        <source>Row 4, column 3</source>
+        <translation>Row 4, column 3</translation>
+    </message>
+    <message>
+        <source>Row 4, column 4</source>
+        <translation>Row 4, column 4</translation>
+    </message>
+    <message>
+        <source>Start a new game</source>
+        <translation>Start a new game</translation>
+    </message>
+    <message>
+        <source>Show the Top 10</source>
+        <translation>Show the Top 10</translation>
+    </message>
+    <message>
+        <source>Show information about the game</source>
+        <translation>Show information about the game</translation>
+    </message>
+    <message>
+        <source>Exit the game</source>
+        <translation>Exit the game</translation>
+    </message>
+</context>
+<context>
+    <name>TForm2</name>
+    <message>
+        <source>Name, rank 1</source>
+        <translation>Name, rank 1</translation>
+    </message>
+    <message>
+        <source>Time, rank 1</source>
+        <translation>Time, rank 1</translation>
+    </message>
+    <message>
+        <source>Name, rank 2</source>
+        <translation>Name, rank 2</translation>
+    </message>
+    <message>
+        <source>Time, rank 2</source>
+        <translation>Time, rank 2</translation>
+    </message>
+    <message>
+        <source>Name, rank 3</source>
+        <translation>Name, rank 3</translation>
+    </message>
+    <message>
+        <source>Time, rank 3</source>
+        <translation>Time, rank 3</translation>
+    </message>
+    <message>
+        <source>Name, rank 4</source>
+        <translation>Name, rank 4</translation>
+    </message>
+    <message>
+        <source>Time, rank 4</source>
+        <translation>Time, rank 4</translation>
+    </message>
+    <message>
+        <source>Name, rank 5</source>
+        <translation>Name, rank 5</translation>
+    </message>
+    <message>
+        <source>Time, rank 5</source>
+        <translation>Time, rank 5</translation>
+    </message>
+    <message>
+        <source>Name, rank 6</source>
+        <translation>Name, rank 6</translation>
+    </message>
+    <message>
+        <source>Time, rank 6</source>
+        <translation>Time, rank 6</translation>
+    </message>
+    <message>
+        <source>Name, rank 7</source>
+        <translation>Name, rank 7</translation>
+    </message>
+    <message>
+        <source>Time, rank 7</source>
+        <translation>Time, rank 7</translation>
+    </message>
+    <message>
+        <source>Name, rank 8</source>
+        <translation>Name, rank 8</translation>
+    </message>
+    <message>
+        <source>Time, rank 8</source>
+        <translation>Time, rank 8</translation>
+    </message>
+    <message>
+        <source>Name, rank 9</source>
+        <translation>Name, rank 9</translation>
+    </message>
+    <message>
+        <source>Time, rank 9</source>
+        <translation>Time, rank 9</translation>
+    </message>
+    <message>
+        <source>Name, rank 10</source>
+        <translation>Name, rank 10</translation>
+    </message>
+    <message>
+        <source>Time, rank 10</source>
+        <translation>Time, rank 10</translation>
+    </message>
+</context>
+<context>
+    <name>TForm3</name>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>Logo</translation>
+    </message>
+    <message>
+        <source>The Tilvaro developers&apos; logo</source>
+        <translation>The Tilvaro developers&apos; logo</translation>
+    </message>
+</context>
+<context>
     <name>WindowFrame</name>
     <message>
         <source>Minimise</source>

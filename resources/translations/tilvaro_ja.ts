@@ -217,6 +217,191 @@
     </message>
 </context>
 <context>
+    <name>TForm1</name>
+    <message>
+        <source>Time</source>
+        <translation>タイム</translation>
+    </message>
+    <message>
+        <source>Row 1, column 1</source>
+        <translation>1 行目、1 列目</translation>
+    </message>
+    <message>
+        <source>Row 1, column 2</source>
+        <translation>1 行目、2 列目</translation>
+    </message>
+    <message>
+        <source>Row 1, column 3</source>
+        <translation>1 行目、3 列目</translation>
+    </message>
+    <message>
+        <source>Row 1, column 4</source>
+        <translation>1 行目、4 列目</translation>
+    </message>
+    <message>
+        <source>Row 2, column 1</source>
+        <translation>2 行目、1 列目</translation>
+    </message>
+    <message>
+        <source>Row 2, column 2</source>
+        <translation>2 行目、2 列目</translation>
+    </message>
+    <message>
+        <source>Row 2, column 3</source>
+        <translation>2 行目、3 列目</translation>
+    </message>
+    <message>
+        <source>Row 2, column 4</source>
+        <translation>2 行目、4 列目</translation>
+    </message>
+    <message>
+        <source>Row 3, column 1</source>
+        <translation>3 行目、1 列目</translation>
+    </message>
+    <message>
+        <source>Row 3, column 2</source>
+        <translation>3 行目、2 列目</translation>
+    </message>
+    <message>
+        <source>Row 3, column 3</source>
+        <translation>3 行目、3 列目</translation>
+    </message>
+    <message>
+        <source>Row 3, column 4</source>
+        <translation>3 行目、4 列目</translation>
+    </message>
+    <message>
+        <source>Row 4, column 1</source>
+        <translation>4 行目、1 列目</translation>
+    </message>
+    <message>
+        <source>Row 4, column 2</source>
+        <translation>4 行目、2 列目</translation>
+    </message>
+    <message>
+        <source>Row 4, column 3</source>
+        <translation>4 行目、3 列目</translation>
+    </message>
+    <message>
+        <source>Row 4, column 4</source>
+        <translation>4 行目、4 列目</translation>
+    </message>
+    <message>
+        <source>Start a new game</source>
+        <translation>新しいゲームを始めます</translation>
+    </message>
+    <message>
+        <source>Show the Top 10</source>
+        <translation>Top10 を表示します</translation>
+    </message>
+    <message>
+        <source>Show information about the game</source>
+        <translation>ゲームの情報を表示します</translation>
+    </message>
+    <message>
+        <source>Exit the game</source>
+        <translation>ゲームを終了します</translation>
+    </message>
+</context>
+<context>
+    <name>TForm2</name>
+    <message>
+        <source>Name, rank 1</source>
+        <translation>1 位の名前</translation>
+    </message>
+    <message>
+        <source>Time, rank 1</source>
+        <translation>1 位のタイム</translation>
+    </message>
+    <message>
+        <source>Name, rank 2</source>
+        <translation>2 位の名前</translation>
+    </message>
+    <message>
+        <source>Time, rank 2</source>
+        <translation>2 位のタイム</translation>
+    </message>
+    <message>
+        <source>Name, rank 3</source>
+        <translation>3 位の名前</translation>
+    </message>
+    <message>
+        <source>Time, rank 3</source>
+        <translation>3 位のタイム</translation>
+    </message>
+    <message>
+        <source>Name, rank 4</source>
+        <translation>4 位の名前</translation>
+    </message>
+    <message>
+        <source>Time, rank 4</source>
+        <translation>4 位のタイム</translation>
+    </message>
+    <message>
+        <source>Name, rank 5</source>
+        <translation>5 位の名前</translation>
+    </message>
+    <message>
+        <source>Time, rank 5</source>
+        <translation>5 位のタイム</translation>
+    </message>
+    <message>
+        <source>Name, rank 6</source>
+        <translation>6 位の名前</translation>
+    </message>
+    <message>
+        <source>Time, rank 6</source>
+        <translation>6 位のタイム</translation>
+    </message>
+    <message>
+        <source>Name, rank 7</source>
+        <translation>7 位の名前</translation>
+    </message>
+    <message>
+        <source>Time, rank 7</source>
+        <translation>7 位のタイム</translation>
+    </message>
+    <message>
+        <source>Name, rank 8</source>
+        <translation>8 位の名前</translation>
+    </message>
+    <message>
+        <source>Time, rank 8</source>
+        <translation>8 位のタイム</translation>
+    </message>
+    <message>
+        <source>Name, rank 9</source>
+        <translation>9 位の名前</translation>
+    </message>
+    <message>
+        <source>Time, rank 9</source>
+        <translation>9 位のタイム</translation>
+    </message>
+    <message>
+        <source>Name, rank 10</source>
+        <translation>10 位の名前</translation>
+    </message>
+    <message>
+        <source>Time, rank 10</source>
+        <translation>10 位のタイム</translation>
+    </message>
+</context>
+<context>
+    <name>TForm3</name>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>ロゴ</translation>
+    </message>
+    <message>
+        <source>The Tilvaro developers&apos; logo</source>
+        <translation>Tilvaro 開発者のロゴ</translation>
+    </message>
+</context>
+<context>
     <name>WindowFrame</name>
     <message>
         <source>Minimise</source>
