@@ -49,7 +49,7 @@ TForm3::TForm3(QWidget *owner) : ModalForm(owner)
     connectHandler(SpeedButton1, &QToolButton::clicked, this, &TForm3::SpeedButton1Click);
     // A screen reader reads every line as the dialog opens, then the one
     // control, the way out, which has the focus.
-    nameForScreenReaders(this, QStringLiteral("Information"));
+    nameForScreenReaders(this, ReaderName::tr("Information", "the dialog"));
     setAccessibleDescription(spokenLines({Label6->text(), Label4->text(), Label1->text(), Label2->text(), Label3->text()}));
     SpeedButton1->setFocus();
     announcer_ = new Announcer(this);
@@ -58,14 +58,14 @@ TForm3::TForm3(QWidget *owner) : ModalForm(owner)
 // Esc and Tab do nothing here; a screen reader says what does.
 void TForm3::reject()
 {
-    announcer_->announce(QStringLiteral("Press Space to close."));
+    announcer_->announce(Spoken::tr("Press Space to close."));
     ModalForm::reject();
 }
 
 bool TForm3::focusNextPrevChild(bool next)
 {
     const bool moved = ModalForm::focusNextPrevChild(next);
-    announcer_->announce(QStringLiteral("Press Space to close."));
+    announcer_->announce(Spoken::tr("Press Space to close."));
     return moved;
 }
 

@@ -81,7 +81,7 @@ void TForm2::setUp()
         });
     }
     connectHandler(SpeedButton1, &QToolButton::clicked, this, &TForm2::Button1Click);
-    nameForScreenReaders(this, QStringLiteral("Top 10"));
+    nameForScreenReaders(this, ReaderName::tr("Top 10", "the dialog"));
     describeRanks();
     Edit1->setFocus();
 }
@@ -91,7 +91,7 @@ void TForm2::describeRanks()
     // The field's name says the rank, its text the name: the description adds the time.
     const RankTable table = fieldTexts();
     for (int k = 1; k <= 10; ++k)
-        field(2 * k - 1)->setAccessibleDescription(k == newEntryRank ? QStringLiteral("Your new record.")
+        field(2 * k - 1)->setAccessibleDescription(k == newEntryRank ? Spoken::tr("Your new record.")
                                                                      : spokenEntryTime(table, k));
 }
 

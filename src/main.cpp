@@ -77,12 +77,13 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), seedSource(seedFromTimeOfDay)
     describeMenuItemsByStatusTip();
     // An English voice spells the Japanese captions letter by letter, and reads
     // "Top10" and "Inf" as letters and a syllable.
-    nameForScreenReaders(N1, QStringLiteral("Start"));
-    nameForScreenReaders(N101, QStringLiteral("Show the Top 10"));
-    nameForScreenReaders(Information1, QStringLiteral("Information"));
-    nameForScreenReaders(Exit1, QStringLiteral("Exit"));
-    nameForScreenReaders(Button3, QStringLiteral("Top 10"));
-    nameForScreenReaders(Button4, QStringLiteral("Information"));
+    // In Japanese the names are the captions, which a Japanese voice reads as they stand.
+    nameForScreenReaders(N1, ReaderName::tr("Start", "the menu item"));
+    nameForScreenReaders(N101, ReaderName::tr("Show the Top 10", "the menu item"));
+    nameForScreenReaders(Information1, ReaderName::tr("Information", "the menu item"));
+    nameForScreenReaders(Exit1, ReaderName::tr("Exit", "the menu item"));
+    nameForScreenReaders(Button3, ReaderName::tr("Top 10", "the button"));
+    nameForScreenReaders(Button4, ReaderName::tr("Information", "the button"));
     // The substitute font's digits are wider than the layout's: the clock text
     // must still fit between "Time" and the buttons.
     condenseToFit(Label2);
@@ -111,7 +112,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), seedSource(seedFromTimeOfDay)
     // The board takes the keyboard while a game runs, so that a stray Space or
     // Enter cannot deal again; only Tab reaches it, after Inf and before Start.
     PanelBottom->setFocusPolicy(Qt::TabFocus);
-    PanelBottom->setAccessibleName(QStringLiteral("Board"));
+    PanelBottom->setAccessibleName(ReaderName::tr("Board"));
     PanelBottom->installEventFilter(this);
     Button1->installEventFilter(this);
     new ArrowKeys(this, [this](Qt::Key key) { ArrowKey(key); });
@@ -165,7 +166,7 @@ void TForm1::Button1Click()
     ColorSet();
     Timer1->setEnabled(true);
     PanelBottom->setFocus(Qt::OtherFocusReason);
-    announcer_->announce(QStringLiteral("New game. ") + spokenBoard(readBoard()));
+    announcer_->announce(Spoken::tr("New game. %1").arg(spokenBoard(readBoard())));
 }
 
 void TForm1::Button2Click()
@@ -218,7 +219,7 @@ void TForm1::ArrowKey(Qt::Key key)
     }
     // A frozen board takes no clicks, and no keys either.
     if (std::none_of(cells_.begin(), cells_.end(), [](const Panel *cell) { return cell->isEnabled(); })) {
-        announcer_->announce(QStringLiteral("Solved. Start deals a new game."));
+        announcer_->announce(Spoken::tr("Solved. Start deals a new game."));
         return;
     }
     const std::optional<int> cell = cellForArrow(readBoard(), arrow);
@@ -236,7 +237,7 @@ void TForm1::TellTime()
 {
     if (gameRunning())
         Timer1->deliverDueTicks();
-    announcer_->announce(QStringLiteral("Time: %1.").arg(spokenTime(Label2->text())));
+    announcer_->announce(Spoken::tr("Time: %1.").arg(spokenTime(Label2->text())));
 }
 
 void TForm1::TellBoard()
@@ -260,7 +261,7 @@ void TForm1::ColorSet()
         }
         // A screen reader reads a cell by its number; the row and column are its
         // fixed description.
-        const QString name = cell->text().isEmpty() ? QStringLiteral("Gap") : cell->text();
+        const QString name = cell->text().isEmpty() ? ReaderName::tr("Gap") : cell->text();
         if (cell->accessibleName() != name)
             cell->setAccessibleName(name);
     }

@@ -1,5 +1,6 @@
 #include "spoken.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -11,7 +12,10 @@ QString listed(const QStringList &items)
 {
     if (items.size() < 2)
         return items.join(QString());
-    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
+    QString said = items.first();
+    for (qsizetype i = 1; i + 1 < items.size(); ++i)
+        said = Spoken::tr("%1, %2").arg(said, items[i]);
+    return Spoken::tr("%1 and %2").arg(said, items.last());
 }
 } // namespace
 
@@ -22,9 +26,9 @@ QString spokenBoard(const Board &board)
         QStringList row;
         for (std::size_t c = 0; c < 4; ++c) {
             const QString &caption = board[4 * r + c];
-            row << (caption.isEmpty() ? QStringLiteral("gap") : caption);
+            row << (caption.isEmpty() ? Spoken::tr("gap") : caption);
         }
-        rows << QStringLiteral("Row %1: %2.").arg(r + 1).arg(row.join(QLatin1Char(' ')));
+        rows << Spoken::tr("Row %1: %2.").arg(r + 1).arg(row.join(QLatin1Char(' ')));
     }
     return rows.join(QLatin1Char(' '));
 }
@@ -36,38 +40,35 @@ QString spokenMove(const Board &before, const Board &after)
     if (from < 0 || to < 0 || from == to)
         return {};
     const int step = from / 4 == to / 4 ? 1 : 4;
-    QString way;
-    if (step == 1)
-        way = from > to ? QStringLiteral("right") : QStringLiteral("left");
-    else
-        way = from > to ? QStringLiteral("down") : QStringLiteral("up");
     // The moved tiles now stand between the new gap and the old one, in reading order.
     QStringList tiles;
     for (int i = std::min(from, to); i <= std::max(from, to); i += step)
         if (i != to)
             tiles << after[std::size_t(i)];
-    return QStringLiteral("%1 %2.").arg(listed(tiles), way);
+    const QString moved = listed(tiles);
+    if (step == 1)
+        return from > to ? Spoken::tr("%1 right.").arg(moved) : Spoken::tr("%1 left.").arg(moved);
+    return from > to ? Spoken::tr("%1 down.").arg(moved) : Spoken::tr("%1 up.").arg(moved);
 }
 
 QString spokenGap(const Board &board)
 {
     const int gap = gapIndex(board);
-    return gap < 0 ? QString() : QStringLiteral("Gap at row %1, column %2.").arg(gap / 4 + 1).arg(gap % 4 + 1);
+    return gap < 0 ? QString() : Spoken::tr("Gap at row %1, column %2.").arg(gap / 4 + 1).arg(gap % 4 + 1);
 }
 
 QString spokenTime(QStringView clock)
 {
     const int hours = clock.mid(0, 1).toInt();
     const int minutes = clock.mid(2, 2).toInt();
-    QString seconds = QStringLiteral("%1.%2 seconds").arg(clock.mid(5, 2).toInt()).arg(clock.mid(8, 1));
-    const auto count = [](int n, const char *one, const char *many) {
-        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
-    };
+    const QString seconds = Spoken::tr("%1.%2 seconds").arg(clock.mid(5, 2).toInt()).arg(clock.mid(8, 1));
+    const QString inMinutes = minutes == 1 ? Spoken::tr("1 minute %1").arg(seconds)
+                                           : Spoken::tr("%1 minutes %2").arg(minutes).arg(seconds);
     if (hours > 0)
-        return count(hours, "hour", "hours") + QLatin1Char(' ') + count(minutes, "minute", "minutes") + QLatin1Char(' ')
-               + seconds;
+        return hours == 1 ? Spoken::tr("1 hour %1").arg(inMinutes)
+                          : Spoken::tr("%1 hours %2").arg(hours).arg(inMinutes);
     if (minutes > 0)
-        return count(minutes, "minute", "minutes") + QLatin1Char(' ') + seconds;
+        return inMinutes;
     return seconds;
 }
 
@@ -76,14 +77,17 @@ QString spokenFieldTime(const QString &text)
     static const QRegularExpression clock(QStringLiteral("^\\d:\\d\\d:\\d\\d:\\d$"));
     if (clock.match(text).hasMatch())
         return spokenTime(text);
-    return text.isEmpty() ? QStringLiteral("no time") : text;
+    return text.isEmpty() ? Spoken::tr("no time") : text;
 }
 
 QString spokenBlocked(Arrow arrow, const Board &board)
 {
     // Where the tile that the arrow would slide lies: Left takes the one right of the gap.
-    static const char *const sides[] = {"right of", "left of", "below", "above"};
-    return QStringLiteral("No tile %1 the gap. ").arg(QLatin1String(sides[int(arrow)])) + spokenGap(board);
+    static const char *const sides[] = {QT_TRANSLATE_NOOP("Spoken", "No tile right of the gap. %1"),
+                                        QT_TRANSLATE_NOOP("Spoken", "No tile left of the gap. %1"),
+                                        QT_TRANSLATE_NOOP("Spoken", "No tile below the gap. %1"),
+                                        QT_TRANSLATE_NOOP("Spoken", "No tile above the gap. %1")};
+    return Spoken::tr(sides[int(arrow)]).arg(spokenGap(board));
 }
 
 namespace {
@@ -100,9 +104,9 @@ QString spokenTable(const RankTable &table)
     for (int rank = 1; rank <= 10;) {
         if (!holdsNoRecord(table, rank)) {
             const QString &name = table[std::size_t(2 * rank - 2)];
-            said << QStringLiteral("Rank %1: %2, %3.")
+            said << Spoken::tr("Rank %1: %2, %3.")
                         .arg(rank)
-                        .arg(name.isEmpty() ? QStringLiteral("no name") : name,
+                        .arg(name.isEmpty() ? Spoken::tr("no name") : name,
                              spokenFieldTime(table[std::size_t(2 * rank - 1)]));
             ++rank;
             continue;
@@ -110,8 +114,8 @@ QString spokenTable(const RankTable &table)
         int last = rank;
         while (last < 10 && holdsNoRecord(table, last + 1))
             ++last;
-        said << (last == rank ? QStringLiteral("Rank %1: free.").arg(rank)
-                              : QStringLiteral("Ranks %1 to %2: free.").arg(rank).arg(last));
+        said << (last == rank ? Spoken::tr("Rank %1: free.").arg(rank)
+                              : Spoken::tr("Ranks %1 to %2: free.").arg(rank).arg(last));
         rank = last + 1;
     }
     return said.join(QLatin1Char(' '));
@@ -119,7 +123,9 @@ QString spokenTable(const RankTable &table)
 
 QString spokenEntryTime(const RankTable &table, int rank)
 {
-    return holdsNoRecord(table, rank) ? QString() : spokenFieldTime(table[std::size_t(2 * rank - 1)]) + QLatin1Char('.');
+    if (holdsNoRecord(table, rank))
+        return {};
+    return Spoken::tr("%1.", "a sentence").arg(spokenFieldTime(table[std::size_t(2 * rank - 1)]));
 }
 
 QString spokenFinish(QStringView clock, int rank)
@@ -127,17 +133,16 @@ QString spokenFinish(QStringView clock, int rank)
     // The dialog that opens says that the board is solved; the fewer the pauses,
     // the sooner the player knows.
     if (rank == 0)
-        return QStringLiteral("Solved in %1. No rank in the Top 10.").arg(spokenTime(clock));
-    const QString made = QStringLiteral("Rank %1 in %2. ").arg(rank).arg(spokenTime(clock));
+        return Spoken::tr("Solved in %1. No rank in the Top 10.").arg(spokenTime(clock));
     if (rank == 1)
-        return made + QStringLiteral("Type a name then Shift+Tab to OK.");
-    return made + QStringLiteral("Tab to rank %1, type a name, then Tab to OK.").arg(rank);
+        return Spoken::tr("Rank 1 in %1. Type a name then Shift+Tab to OK.").arg(spokenTime(clock));
+    return Spoken::tr("Rank %1 in %2. Tab to rank %1, type a name, then Tab to OK.").arg(rank).arg(spokenTime(clock));
 }
 
 QString spokenLines(const QStringList &lines)
 {
     QStringList said;
     for (const QString &line : lines)
-        said << line.simplified() + QLatin1Char('.');
+        said << Spoken::tr("%1.", "a sentence").arg(line.simplified());
     return said.join(QLatin1Char(' '));
 }

@@ -5,9 +5,16 @@
 
 #include "rules.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+// The translations' context of every line that the program speaks.
+class Spoken
+{
+    Q_DECLARE_TR_FUNCTIONS(Spoken)
+};
 
 // The board row by row, "Row 1: 5 3 12 1. ... Row 4: 9 15 14 gap."
 QString spokenBoard(const Board &board);

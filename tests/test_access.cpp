@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 
 #include <memory>
@@ -399,20 +400,21 @@ private slots:
         QCOMPARE(board->indexOfChild(shown), board->indexOfChild(gap) + 1);
     }
 
-    // In a Japanese locale the captions are read as they stand, with the menu
-    // items' English descriptions.
+    // In Japanese the captions are read as they stand, with the menu items'
+    // descriptions.
     void aJapaneseReaderHearsTheCaptions()
     {
-        const QLocale english;
-        QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+        QTranslator japanese;
+        QVERIFY(loadTranslation(japanese, QLocale(QLocale::Japanese, QLocale::Japan)));
+        QCoreApplication::installTranslator(&japanese);
         const auto window = std::make_unique<TForm1>();
-        QLocale::setDefault(english);
+        QCoreApplication::removeTranslator(&japanese);
         QCOMPARE(accessibleText(window->Button3, QAccessible::Name), QStringLiteral("Top10"));
         QCOMPARE(accessibleText(window->Button4, QAccessible::Name), QStringLiteral("Inf"));
         QAccessibleInterface *item = QAccessible::queryAccessibleInterface(window->N1);
         QVERIFY(item);
         QCOMPARE(item->text(QAccessible::Name), QStringLiteral("スタート"));
-        QCOMPARE(item->text(QAccessible::Description), QStringLiteral("Start a new game"));
+        QCOMPARE(item->text(QAccessible::Description), QStringLiteral("新しいゲームを始めます"));
     }
 
     void buttonsAndMenuItemsAreReadByTheirCaptions()

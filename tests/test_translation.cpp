@@ -1,17 +1,25 @@
 // The program's own texts in the player's language: the translations built into
 // the program load for Japanese and for English, a language without one keeps the
-// texts' own English, and a control the program adds is named from them. That the
+// texts' own English, and a control the program adds is named from them, as are
+// the lines a screen reader speaks and the controls' names for it. That the
 // program's start finds them before its application object exists is a test of
 // tests/CMakeLists.txt; that they are complete, translations_complete.py.
 
 #include "testmain.h"
 
+#include "boardtext.h"
+#include "main.h"
+#include "platform/access.h"
 #include "platform/windowframe.h"
+#include "spoken.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLocale>
 #include <QTranslator>
 #include <QWidget>
+
+#include <memory>
 
 class TestTranslation : public QObject
 {
@@ -52,6 +60,57 @@ private slots:
         expected.sort();
         QCOMPARE(names, expected);
         QCoreApplication::removeTranslator(&translator);
+    }
+
+    void spokenLinesAreInTheLocalesLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("dealtOpening");
+        QTest::addColumn<QString>("moved");
+        QTest::addColumn<QString>("gap");
+        QTest::addColumn<QString>("finish");
+        QTest::addColumn<QString>("menuItem");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("Japanese") << "ja_JP" << QStringLiteral("新しいゲーム。1 行目: ")
+                                  << QStringLiteral("3、7、11 を上へ。") << QStringLiteral("空きは 1 行目、3 列目。")
+                                  << QStringLiteral("1 分 5.2 秒 で 3 位。Tab で 3 位へ進み、名前を入力して、Tab で OK へ。")
+                                  << QStringLiteral("Top10を表示") << "Inf" << QStringLiteral("1 行目、1 列目");
+        const QStringList english{"New game. Row 1: ", "3, 7 and 11 up.", "Gap at row 1, column 3.",
+                                  "Rank 3 in 1 minute 5.2 seconds. Tab to rank 3, type a name, then Tab to OK.",
+                                  "Show the Top 10", "Information", "Row 1, column 1"};
+        for (const auto &[row, locale] : {std::pair{"English", "en_US"}, std::pair{"German, no translation", "de_DE"}})
+            QTest::newRow(row) << QString::fromLatin1(locale) << english[0] << english[1] << english[2] << english[3]
+                               << english[4] << english[5] << english[6];
+    }
+
+    void spokenLinesAreInTheLocalesLanguage()
+    {
+        QFETCH(QString, locale);
+        QTranslator translator;
+        loadTranslation(translator, QLocale(locale));
+        QCoreApplication::installTranslator(&translator);
+        const auto window = std::make_unique<TForm1>();
+        window->Button1Click();
+        const QString dealt = window->announcer().lastLine();
+        const Board before = board("1 2 _ 4 / 5 6 3 8 / 9 10 7 12 / 13 14 11 15");
+        const Board after = board("1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 _ 15");
+        const QString moved = spokenMove(before, after);
+        const QString gap = spokenGap(before);
+        const QString finish = spokenFinish(u"0:01:05:2", 3);
+        const QString menuItem = QAccessible::queryAccessibleInterface(window->N101)->text(QAccessible::Name);
+        const QString button = QAccessible::queryAccessibleInterface(window->Button4)->text(QAccessible::Name);
+        const QString cell = window->P11->accessibleDescription();
+        QCoreApplication::removeTranslator(&translator);
+
+        QFETCH(QString, dealtOpening);
+        QVERIFY2(dealt.startsWith(dealtOpening), qPrintable(dealt));
+        QTEST(moved, "moved");
+        QTEST(gap, "gap");
+        QTEST(finish, "finish");
+        QTEST(menuItem, "menuItem");
+        QTEST(button, "button");
+        QTEST(cell, "cell");
     }
 };
 

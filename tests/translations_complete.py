@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """The translations hold every text of the program, each one translated, and none
-that the program no longer has: lupdate reads the sources into a copy of each .ts
+that the program no longer has: lupdate reads the sources (the code's folder and
+the layouts) into a copy of each .ts
 file, as `update_translations` would, and the copy must have no entry unfinished
 (a text new in the sources or changed there, or not translated yet) and none
 vanished (a text the sources lost). A translation must also keep its source's
 place markers (%1, %2, ...), which arg() fills in.
 
-Usage: translations_complete.py LUPDATE SOURCE_FOLDER TS_FILE...
+Usage: translations_complete.py LUPDATE SOURCE... TS_FILE...
 """
 
 import os
@@ -42,13 +43,15 @@ def main(argv):
     if len(argv) < 4:
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
         return 2
-    lupdate, sources, ts_files = argv[1], argv[2], argv[3:]
+    lupdate = argv[1]
+    sources = [a for a in argv[2:] if not a.endswith(".ts")]
+    ts_files = [a for a in argv[2:] if a.endswith(".ts")]
     failed = False
     with tempfile.TemporaryDirectory(prefix="tilvaro-ts-") as folder:
         for ts_file in ts_files:
             copy = os.path.join(folder, os.path.basename(ts_file))
             shutil.copyfile(ts_file, copy)
-            result = subprocess.run([lupdate, "-silent", "-locations", "none", sources, "-ts", copy],
+            result = subprocess.run([lupdate, "-silent", "-locations", "none", *sources, "-ts", copy],
                                     capture_output=True, text=True, timeout=120)
             if result.returncode != 0:
                 print(f"lupdate failed on {ts_file}: {result.stderr.strip()}")

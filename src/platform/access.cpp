@@ -2,11 +2,11 @@
 
 #include "platform/edit.h"
 
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
-#include <QLocale>
 #include <QMenu>
 #include <QPointer>
 
@@ -97,8 +97,9 @@ public:
     QString text(QAccessible::Text) const override { return {}; }
 };
 
-// The property of a menu item that holds its name for screen readers.
-constexpr char EnglishName[] = "englishAccessibleName";
+// The property of a menu item that holds its name for screen readers, when it is
+// not the caption.
+constexpr char NameProperty[] = "readerName";
 
 QMenu *menuOf(const QAction *action)
 {
@@ -136,12 +137,12 @@ public:
     {
         switch (t) {
         case QAccessible::Name: {
-            // An English name says what the item does: it needs no description.
-            const QString english = action_->property(EnglishName).toString();
-            return english.isEmpty() ? QString(action_->text()).remove(QLatin1Char('&')) : english;
+            // A name of its own says what the item does: it needs no description.
+            const QString name = action_->property(NameProperty).toString();
+            return name.isEmpty() ? QString(action_->text()).remove(QLatin1Char('&')) : name;
         }
         case QAccessible::Description:
-            return action_->property(EnglishName).toString().isEmpty() ? action_->statusTip() : QString();
+            return action_->property(NameProperty).toString().isEmpty() ? action_->statusTip() : QString();
         default: return {};
         }
     }
@@ -386,19 +387,40 @@ void describeMenuItemsByStatusTip()
     menuItemsDescribed = true;
 }
 
-bool japaneseLocale()
+namespace {
+// What the control shows as its name: a window's title, a button's or menu item's text.
+QString captionOf(const QObject *control)
 {
-    return QLocale().language() == QLocale::Japanese;
+    if (const auto *action = qobject_cast<const QAction *>(control))
+        return QString(action->text()).remove(QLatin1Char('&'));
+    if (const auto *button = qobject_cast<const QAbstractButton *>(control))
+        return QString(button->text()).remove(QLatin1Char('&'));
+    if (const auto *widget = qobject_cast<const QWidget *>(control); widget && widget->isWindow())
+        return widget->windowTitle();
+    return {};
 }
 
-void nameForScreenReaders(QObject *control, const QString &english)
+// Whether the player's screen reader reads the captions as they stand, and the
+// menu items' descriptions after them: the translation says so for its language,
+// as Japanese does.
+bool readersHearCaptions()
 {
-    if (japaneseLocale())
+    return ReaderName::tr("names of their own",
+                                       "how a screen reader hears the controls: \"captions\" where it reads "
+                                       "the captions as they stand, with the menu items' descriptions")
+           == QLatin1String("captions");
+}
+} // namespace
+
+void nameForScreenReaders(QObject *control, const QString &name)
+{
+    // Read as the captions, the controls are told as the toolkit tells them.
+    if (readersHearCaptions() && name == captionOf(control))
         return;
     if (auto *widget = qobject_cast<QWidget *>(control))
-        widget->setAccessibleName(english);
+        widget->setAccessibleName(name);
     else
-        control->setProperty(EnglishName, english);
+        control->setProperty(NameProperty, name);
 }
 
 // A label with an accessible name of its own announces no change of its text;

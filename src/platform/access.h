@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QLabel>
 
 // Makes the classes below, and the text fields (platform/edit.h), known to screen
@@ -31,12 +32,17 @@ public:
     explicit ShadowLabel(QWidget *parent = nullptr);
 };
 
-// Whether the program speaks to a Japanese reader: its captions are then read
-// as they stand.
-bool japaneseLocale();
-// Outside a Japanese locale, screen readers name `control` (a widget or a menu
-// item) in English; its caption on the screen stays as it is.
-void nameForScreenReaders(QObject *control, const QString &english);
+// The translations' context of the names that screen readers give the controls.
+class ReaderName
+{
+    Q_DECLARE_TR_FUNCTIONS(ReaderName)
+};
+
+// Screen readers name `control` (a widget or a menu item) `name`, in the player's
+// language; its caption on the screen stays as it is. In a language whose
+// readers hear the captions as they stand (Japanese: its names are the captions),
+// the control is read as the toolkit reads it, a menu item with its description.
+void nameForScreenReaders(QObject *control, const QString &name);
 
 // Menu items whose status tip says what they do: screen readers find the tip
 // as the item's description.
