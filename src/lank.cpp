@@ -138,8 +138,7 @@ void TForm2::Button1Click()
         }
         if (saved.rank) {
             const QString name = field(2 * newEntryRank - 1)->text();
-            savedLine = QStringLiteral("Saved: %1, rank %2.")
-                            .arg(name.isEmpty() ? QStringLiteral("Nothing") : name, QString::number(*saved.rank));
+            savedLine = spokenSaved(name, *saved.rank);
             // Saved, though the disk may not have it yet: the player is told, and the
             // dialog closes as after any save.
             if (!saved.warning.isEmpty())

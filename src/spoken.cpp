@@ -146,3 +146,8 @@ QString spokenLines(const QStringList &lines)
         said << Spoken::tr("%1.", "a sentence").arg(line.simplified());
     return said.join(QLatin1Char(' '));
 }
+
+QString spokenSaved(const QString &name, int rank)
+{
+    return Spoken::tr("Saved: %1, rank %2.").arg(name.isEmpty() ? QStringLiteral("Nothing") : name).arg(rank);
+}

@@ -37,6 +37,9 @@ QString spokenEntryTime(const RankTable &table, int rank);
 // "Rank 1 in 15.5 seconds. Type a name then Shift+Tab to OK."; a `rank` of 0
 // made none.
 QString spokenFinish(QStringView clock, int rank);
+// A saved entry, told as the Top 10 closes: "Saved: Ann, rank 2."; an empty
+// name is stored as "Nothing" and said so.
+QString spokenSaved(const QString &name, int rank);
 // The information dialog's lines as one text, each line a sentence.
 QString spokenLines(const QStringList &lines);
 // A clock text as words, "1 minute 5.2 seconds".

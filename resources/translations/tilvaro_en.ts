@@ -188,6 +188,10 @@
         <source>Rank %1 in %2. Tab to rank %1, type a name, then Tab to OK.</source>
         <translation>Rank %1 in %2. Tab to rank %1, type a name, then Tab to OK.</translation>
     </message>
+    <message>
+        <source>Saved: %1, rank %2.</source>
+        <translation>Saved: %1, rank %2.</translation>
+    </message>
 </context>
 <context>
     <name>Start</name>

@@ -188,6 +188,10 @@
         <source>Rank %1 in %2. Tab to rank %1, type a name, then Tab to OK.</source>
         <translation>%2 で %1 位。Tab で %1 位へ進み、名前を入力して、Tab で OK へ。</translation>
     </message>
+    <message>
+        <source>Saved: %1, rank %2.</source>
+        <translation>保存しました: %1、%2 位。</translation>
+    </message>
 </context>
 <context>
     <name>Start</name>
