@@ -1,7 +1,7 @@
 # Tilvaro, for developers: `make play` builds the game alone and starts it, `make test`
 # builds everything and runs the whole suite headless. Each target first installs,
 # with apt-get, whatever Debian packages of its sets are missing (scripts/deps.sh:
-# run, deb, test, autopkgtest, bench, fuzz, tidy, icons). ./play and ./check call them.
+# run, deb, test, autopkgtest, bench, fuzz, tidy, icons, distro). ./play and ./check call them.
 
 BUILD    ?= build
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
@@ -9,7 +9,7 @@ CMAKE_FLAGS ?=
 PREFIX   ?= /usr/local
 DESTDIR  ?=
 
-.PHONY: all deps build game play run install uninstall deb autopkgtest icons test bench screenshots pictures fuzz asan tidy clean
+.PHONY: all deps build game play run install uninstall deb autopkgtest distro-check icons test bench screenshots pictures fuzz asan tidy clean
 
 all: build
 
@@ -65,6 +65,15 @@ deb:
 autopkgtest: deb
 	$(DEPS) autopkgtest
 	autopkgtest $(BUILD)/deb/tilvaro_*.changes -- null
+
+# ./check on another Debian release (DIST: trixie, sid, bookworm...) as on a fresh
+# machine: a minimal root made by debootstrap from this machine's apt mirror, with
+# the last commit cloned into it; as root, for debootstrap and the namespaces.
+# DISTRO_ROOT=DIR keeps the root in DIR (and uses one left there before).
+DIST ?= trixie
+distro-check:
+	$(DEPS) distro
+	@sh scripts/distro-check.sh $(DIST)
 
 # Draws the menu icons again from their generator, for maintainers.
 icons:

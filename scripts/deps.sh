@@ -5,7 +5,7 @@
 # apt-get's output goes to a log: a terminal sees one progress line, then one
 # line of summary; a failure shows apt-get's errors in full.
 # Usage: scripts/deps.sh [--missing] SET...
-#   SET: run, deb, test, autopkgtest, bench, fuzz, tidy, icons (below);
+#   SET: run, deb, test, autopkgtest, bench, fuzz, tidy, icons, distro (below);
 #   --missing prints the packages of the sets that are not installed, and stops.
 set -eu
 
@@ -29,6 +29,7 @@ FUZZ="clang libclang-rt-dev"   # make fuzz
 TIDY="clang-tidy"              # make tidy
 AUTOPKGTEST="autopkgtest"      # make autopkgtest, which installs the package
 ICONS="librsvg2-bin"           # make icons
+DISTRO="debootstrap"           # make distro-check, which makes a root of another release
 # -----------------------------------------------------------------------------
 
 only_missing=false
@@ -47,7 +48,8 @@ for set in "$@"; do
         tidy) wanted="$wanted $TIDY" ;;
         icons) wanted="$wanted $ICONS" ;;
         autopkgtest) wanted="$wanted $AUTOPKGTEST" ;;
-        *) echo "deps: no package set '$set'; the sets: run deb test autopkgtest bench fuzz tidy icons" >&2; exit 2 ;;
+        distro) wanted="$wanted $DISTRO" ;;
+        *) echo "deps: no package set '$set'; the sets: run deb test autopkgtest bench fuzz tidy icons distro" >&2; exit 2 ;;
     esac
 done
 wanted=$(echo $wanted)
