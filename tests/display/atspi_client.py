@@ -16,7 +16,8 @@ Requests, one JSON object a line, each answered by one line {"ok": ...} or
                                          where the node has no such interface
   {"do": "events"}                       the events seen since the last request
                                          for them, oldest first
-A node is {"path", "role", "name", "description", "states", "interfaces",
+A node is {"path", "role" (its value's name in at-spi's enumeration: "push-button",
+"status-bar"), "name", "description", "states", "interfaces",
 "text" (with the Text interface), "actions" (with the Action interface)}; its
 path leads from the application through the children's indexes. An event is
 {"type", "path" (of its source), "role", "name", "detail1", "any_data" (a text
@@ -40,6 +41,7 @@ EVENTS = ("object:property-change:accessible-name",
           "object:state-changed:focused",
           "object:state-changed:showing",
           "object:children-changed",
+          "object:announcement",
           "window:activate")
 
 events = []
@@ -56,6 +58,13 @@ def no_cache(accessible):
     app = safe(accessible.get_application)
     if app is not None:
         safe(lambda: app.set_cache_mask(Atspi.Cache.NONE))
+
+
+def role_of(node):
+    """The node's role by its value, named as at-spi's enumeration names it
+    ("push-button"): the text of role_get_name changes between releases."""
+    role = safe(node.getRole)
+    return Atspi.Role(role).value_nick if role is not None else ""
 
 
 def path_of(node):
@@ -76,7 +85,7 @@ def on_event(event):
     events.append({
         "type": event.type,
         "path": path_of(source),
-        "role": safe(source.getRoleName, ""),
+        "role": role_of(source),
         "name": safe(lambda: source.name, ""),
         "detail1": event.detail1,
         "any_data": data if isinstance(data, (str, int)) else type(data).__name__,
@@ -99,7 +108,7 @@ def describe(node, path):
     interfaces = safe(lambda: pyatspi.listInterfaces(node), [])
     entry = {
         "path": path,
-        "role": safe(node.getRoleName, ""),
+        "role": role_of(node),
         "name": safe(lambda: node.name, ""),
         "description": safe(lambda: node.description, ""),
         "states": sorted(pyatspi.stateToString(s) for s in safe(lambda: node.getState().getStates(), [])),
