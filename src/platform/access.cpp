@@ -291,6 +291,16 @@ private:
 
 bool menuItemsDescribed = false;
 
+// Where the toolkit sends announcements, a screen reader speaks each as it
+// stands, and the status bar's lines are plain text that only holds them for a
+// later reading; a notification that shows would be spoken a second time, after
+// the word "notification". Elsewhere the notification that shows is the line.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+constexpr QAccessible::Role announcedRole = QAccessible::StaticText;
+#else
+constexpr QAccessible::Role announcedRole = QAccessible::Notification;
+#endif
+
 QAccessibleInterface *factory(const QString &className, QObject *object)
 {
     if (className == QLatin1String("Edit"))
@@ -317,7 +327,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         auto *widget = qobject_cast<QWidget *>(object);
         // The lines have no class of their own for Qt to name; their status bar tells them.
         if (widget && qobject_cast<Announcer *>(widget->parent()))
-            return new QAccessibleWidget(widget, QAccessible::Notification);
+            return new QAccessibleWidget(widget, announcedRole);
         // A window of plain widgets is a frame, in which a screen reader finds
         // the title and the status bar; Qt would call it a filler.
         if (widget && widget->isWindow() && widget->windowType() == Qt::Window)
@@ -404,6 +414,10 @@ void Announcer::announce(const QString &line)
     lines_[last_]->setAccessibleName(line);
     lines_[last_]->resize(1, 1);
     lines_[last_]->show();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent spoken(this, line);
+    QAccessible::updateAccessibility(&spoken);
+#endif
 }
 
 QString Announcer::lastLine() const
