@@ -316,9 +316,9 @@ private slots:
         QVERIFY(bar);
         QCOMPARE(bar->role(), QAccessible::StatusBar);
         QCOMPARE(QAccessible::queryAccessibleInterface(form.get())->role(), QAccessible::Window);
-        // Where Qt sends announcements, those are spoken, and the lines only hold them.
+        // Where Qt sends announcements, the lines announce themselves as alerts.
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        const QAccessible::Role lineRole = QAccessible::StaticText;
+        const QAccessible::Role lineRole = QAccessible::AlertMessage;
 #else
         const QAccessible::Role lineRole = QAccessible::Notification;
 #endif

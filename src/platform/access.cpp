@@ -291,12 +291,14 @@ private:
 
 bool menuItemsDescribed = false;
 
-// Where the toolkit sends announcements, a screen reader speaks each as it
-// stands, and the status bar's lines are plain text that only holds them for a
-// later reading; a notification that shows would be spoken a second time, after
-// the word "notification". Elsewhere the notification that shows is the line.
+// Where the toolkit sends announcements, the line that shows announces itself: a
+// screen reader speaks the announcement as it stands, while a notification that
+// shows would be spoken once more after the word "notification". There the lines
+// are alerts, which a screen reader does not speak as they show, and whose events
+// it never drops as a flood when moves come fast. Elsewhere the notification that
+// shows is the line.
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-constexpr QAccessible::Role announcedRole = QAccessible::StaticText;
+constexpr QAccessible::Role announcedRole = QAccessible::AlertMessage;
 #else
 constexpr QAccessible::Role announcedRole = QAccessible::Notification;
 #endif
@@ -415,7 +417,7 @@ void Announcer::announce(const QString &line)
     lines_[last_]->resize(1, 1);
     lines_[last_]->show();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QAccessibleAnnouncementEvent spoken(this, line);
+    QAccessibleAnnouncementEvent spoken(lines_[last_], line);
     QAccessible::updateAccessibility(&spoken);
 #endif
 }

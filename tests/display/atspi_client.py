@@ -16,8 +16,7 @@ Requests, one JSON object a line, each answered by one line {"ok": ...} or
                                          where the node has no such interface
   {"do": "events"}                       the events seen since the last request
                                          for them, oldest first
-A node is {"path", "role" (its value's name in at-spi's enumeration: "push-button",
-"status-bar"), "name", "description", "states", "interfaces",
+A node is {"path", "role" (named by its value: ROLE_NAMES), "name", "description", "states", "interfaces",
 "text" (with the Text interface), "actions" (with the Action interface)}; its
 path leads from the application through the children's indexes. An event is
 {"type", "path" (of its source), "role", "name", "detail1", "any_data" (a text
@@ -60,11 +59,21 @@ def no_cache(accessible):
         safe(lambda: app.set_cache_mask(Atspi.Cache.NONE))
 
 
+# The roles the cases look for, by their values in at-spi's protocol, named as
+# at-spi 2.46 names them: role_get_name, and the enumeration's own names, change
+# between releases (2.53 calls the push button "button").
+ROLE_NAMES = {
+    2: "alert", 16: "dialog", 20: "filler", 23: "frame", 27: "image", 29: "label", 35: "menu item", 39: "panel",
+    41: "popup menu", 43: "push button", 50: "separator", 54: "status bar", 61: "text", 69: "window",
+    75: "application", 101: "notification",
+}
+
+
 def role_of(node):
-    """The node's role by its value, named as at-spi's enumeration names it
-    ("push-button"): the text of role_get_name changes between releases."""
     role = safe(node.getRole)
-    return Atspi.Role(role).value_nick if role is not None else ""
+    if role is None:
+        return ""
+    return ROLE_NAMES.get(int(role), f"role {int(role)}")
 
 
 def path_of(node):

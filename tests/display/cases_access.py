@@ -50,14 +50,14 @@ def start_read(s, program):
     deal = known_deal(s, program)
     s.start_program(frozen_wall_clock())
     wid = s.wait_window(TITLE)
-    client.wait_node("push-button", "Start", what="the program on the accessibility bus")
+    client.wait_node("push button", "Start", what="the program on the accessibility bus")
     return client, deal, wid
 
 
 def start_game_by_action(s, client, deal):
     """Presses Start through its Action interface; returns the clock's node once
     the deal shows on the bus."""
-    start = client.one("push-button", "Start")
+    start = client.one("push button", "Start")
     check("Press" in start.get("actions", []), f"Start offers no Press action: {start.get('actions')}")
     client.action(start, "Press")
     wait_cell_names(client, deal, "after Start pressed through the Action interface")
@@ -83,7 +83,7 @@ def access_main(program):
         check("showing" not in board[15]["states"] and all("showing" in n["states"] for n in board[:15]),
               f"only the gap should be hidden: {[(n['name'], n['states']) for n in board]}")
         for name in ("Start", "Exit", "Top10", "Inf"):
-            client.one("push-button", name, nodes)
+            client.one("push button", name, nodes)
 
         # Start through the Action interface deals the helper's board.
         clock = start_game_by_action(s, client, deal)
@@ -118,13 +118,15 @@ def access_main(program):
             return [e for e in seen if e["role"] == "notification" and e["type"] == "object:state-changed:showing"
                     and e["detail1"] == 1]
 
+        def announced():
+            return [dict(e, name=e["any_data"]) for e in seen if e["type"] == "object:announcement"]
+
         def shown():
             seen.extend(client.events())
-            if announces:
-                return [dict(e, name=e["any_data"]) for e in seen if e["type"] == "object:announcement"]
-            return notifications()
+            return announced() if announces else notifications()
         wait_until(shown, 5, "the move's line to reach the bus")
-        renamed = [e for e in seen if e["type"] == "object:property-change:accessible-name" and e["role"] == "label"]
+        renamed = [e for e in seen if e["type"] == "object:property-change:accessible-name" and e["role"] == "label"
+                   and tuple(e["path"] or ())[:-1] == tuple(client.board_path)]
         paths = {tuple(e["path"] or ()) for e in renamed}
         check(paths == {tuple(board[14]["path"]), tuple(board[15]["path"])},
               f"the move should rename row 4, columns 3 and 4; events came from {renamed}")
@@ -135,27 +137,29 @@ def access_main(program):
         check(added, f"the board should tell that row 4, column 4 showed: {[e for e in seen if 'children' in e['type']]}")
         shown_cell = cells(client)[15]
         check({"showing", "visible"} <= set(shown_cell["states"]), f"row 4, column 4 shows: {shown_cell['states']}")
-        # The line a screen reader speaks: a notification of the window's status bar,
-        # or where Qt sends announcements, the status bar's announcement alone.
+        # The line a screen reader speaks: a notification of the window's status bar
+        # that shows, or where Qt sends announcements, an alert there that announces
+        # itself, and no notification.
         line = f"{deal[14]} right. Gap at row 4, column 3."
         lines = shown()
         check([e["name"] for e in lines] == [line], f"the move should tell the line {line!r}: {lines}")
-        bar = client.node(lines[0]["path"] if announces else lines[0]["path"][:-1])
-        check(bar["role"] == "status-bar", f"the line does not come from a status bar: {bar}")
+        check(lines[0]["role"] == ("alert" if announces else "notification"), f"the line's role: {lines[0]}")
+        bar = client.node(lines[0]["path"][:-1])
+        check(bar["role"] == "status bar", f"the line's parent is not a status bar: {bar}")
         check(not announces or not notifications(), f"the line is told twice, also as a notification: {seen}")
 
         # Inf through its action: the dialog takes the keyboard focus by itself,
         # which the bus shows too, and its Close closes it.
-        client.action(client.one("push-button", "Inf"), "Press")
+        client.action(client.one("push button", "Inf"), "Press")
         dialog = s.wait_window(exclude=(wid,), timeout=10)
         wait_until(lambda: s.focused() == dialog, 5, "the information dialog to have the keyboard focus "
                                                      "(no window manager gives it)")
         wait_until(lambda: [e for e in client.events() if e["type"] == "window:activate" and e["role"] == "dialog"],
                    5, "the bus to tell that the information dialog became active")
-        close = client.wait_node("push-button", "Close")
+        close = client.wait_node("push button", "Close")
         client.action(close, "Press")
         wait_until(lambda: dialog not in s.program_windows(), 5, "Close to close the information dialog")
-        wait_until(lambda: not client.find("push-button", "Close"), 5, "the dialog to leave the bus")
+        wait_until(lambda: not client.find("push button", "Close"), 5, "the dialog to leave the bus")
 
 
 @case
@@ -220,7 +224,7 @@ def access_top10(program):
         # What is typed lands in that field; OK, pressed through its action, closes.
         s.tool("xdotool", "type", "--delay", "30", "Ann")
         wait_until(lambda: client.node(writable[0]["path"]).get("text") == "Ann", 5, "'Ann' in the name field")
-        ok = client.one("push-button", "OK")
+        ok = client.one("push button", "OK")
         client.action(ok, "Press")
         wait_until(lambda: dialog not in s.program_windows(), 5, "OK to close the Top-10 dialog")
         check(len(s.rank_files()) == 1, f"OK should have saved one ranking file: {s.rank_files()}")

@@ -134,8 +134,8 @@ def wayland(program):
               f"the title bar should hold two buttons, minimise and close; stretches of button face "
               f"along it: {stretches}")
         accessible = AtSpiClient(s)
-        exit_button = accessible.wait_node("push-button", "Exit")
-        buttons = [node["name"] for node in accessible.find("push-button")]
+        exit_button = accessible.wait_node("push button", "Exit")
+        buttons = [node["name"] for node in accessible.find("push button")]
         check("Minimise" in buttons and "Close" in buttons and not any("maxim" in b.lower() for b in buttons),
               f"the window's buttons over the accessibility bus: {buttons}")
 

@@ -56,7 +56,7 @@ def main(program):
         wid = s.wait_window(TITLE)
         print(f"the window titled {TITLE!r} is shown")
 
-        start = client.wait_node("push-button", "Start", what="the program on the accessibility bus")
+        start = client.wait_node("push button", "Start", what="the program on the accessibility bus")
         client.action(start, "Press")
         deal = wait_until(lambda: settled_deal(client), 10, "Start to deal")
         clicks = solve(deal)
@@ -76,7 +76,7 @@ def main(program):
         s.tool("xdotool", "type", "--delay", "30", PLAYER)
         name = client.wait_node("text", "Name, rank 1")
         wait_until(lambda: client.node(name["path"]).get("text") == PLAYER, 5, f"{PLAYER!r} in the name field")
-        client.action(client.one("push-button", "OK"), "Press")
+        client.action(client.one("push button", "OK"), "Press")
         wait_until(lambda: dialog not in s.program_windows(), 5, "OK to close the Top-10 dialog")
 
         check(s.rank_files() == [data_file], f"the Top 10 should be saved in {data_file} alone: {s.rank_files()}")
