@@ -80,8 +80,11 @@ icons:
 	$(DEPS) icons
 	sh packaging/icons/make-icons.sh
 
+# A test that this system cannot run (a display case that needs a namespace the
+# kernel refuses) is reported skipped, and why, under ctest's summary.
 test: build
-	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS); status=$$?; \
+		grep -h '^SKIP ' $(BUILD)/Testing/Temporary/LastTest.log 2>/dev/null | sed 's/^/skipped: /'; exit $$status
 
 # Start-up, memory, wake-ups and a click, side by side with sgt-puzzles' fifteen
 # where it can be installed, and the clock against real time: about 4 minutes.

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs the README's test command, ./check, on another Debian release as on a
 # fresh machine: a minimal root made by debootstrap, with git alone added, gets
-# a clean clone of this tree's last commit and runs ./check there as root. The
+# a clean clone of this tree's last commit and runs ./check there as root, in
+# the locale that every Debian has, C.UTF-8, as an installed system sets one. The
 # root is entered in mount, process, UTS and IPC namespaces of its own, by
 # pivot_root (or by chroot with --chroot, where the kernel refuses a user
 # namespace to the tests, as in a container); the network is this machine's.
@@ -74,8 +75,10 @@ else
     echo "distro-check: making a minimal $dist root in $root (debootstrap's output: $log)"
     # debootstrap mounts /proc and /sys in the root while it installs: in a mount
     # namespace of its own, a failure leaves no mount behind.
+    include=git
+    case $mirror in https:*) include=$include,ca-certificates ;; esac
     if ! unshare --mount --propagation private -- \
-            debootstrap --variant=minbase --include=git,ca-certificates "$dist" "$root" "$mirror" >"$log" 2>&1; then
+            debootstrap --variant=minbase --include="$include" "$dist" "$root" "$mirror" >"$log" 2>&1; then
         tail -n 20 "$log" >&2
         echo "distro-check: debootstrap failed; its whole output: $log" >&2
         exit 1
@@ -116,7 +119,7 @@ unshare --mount --pid --uts --ipc --fork --kill-child --propagation private -- s
     mount -t tmpfs -o mode=1777,nosuid,nodev tmp "$root/tmp"
     mount -t tmpfs -o mode=755,nosuid,nodev run "$root/run"
     run="cd /root/tilvaro && ./check"
-    set -- env -i HOME=/root TERM="${TERM:-dumb}" TILVARO_ALLOW_ROOT=1 ${JOBS:+JOBS="$JOBS"} \
+    set -- env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 TILVARO_ALLOW_ROOT=1 ${JOBS:+JOBS="$JOBS"} \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin sh -c "$run"
     if [ "$enter" = pivot_root ]; then
         cd "$root"
