@@ -39,8 +39,9 @@ def without_wayland_plugins(session):
     # chroot, where the kernel refuses user namespaces.
     namespaces = ["unshare", "--user", "--map-root-user", "--mount", "--"]
     why = refused(namespaces)
-    if why and os.geteuid() == 0 and not refused(["unshare", "--mount", "--"]):
-        namespaces, why = ["unshare", "--mount", "--"], None
+    if why and os.geteuid() == 0:
+        as_root = refused(["unshare", "--mount", "--"])
+        namespaces, why = (["unshare", "--mount", "--"], None) if not as_root else (namespaces, f"{why}; as root: {as_root}")
     skip_unless(not why, f"the start without the Wayland plugin needs a mount namespace, which this system "
                          f"refuses: {why}")
     system = os.path.join(qt_plugin_folder(), "platforms")
