@@ -116,12 +116,12 @@ void startMessageHandler(QtMsgType type, const QMessageLogContext &context, cons
     startMessages() << StartMessage{context.category, message};
 }
 
-// at-spi 2.55 and later ask each application for a bus of its own by
-// GetApplicationBusAddress, which the toolkit's accessibility bridge does not
-// answer: the caller takes the error as "none" and goes on over the shared
-// accessibility bus, as before, and the toolkit warns of the call each time the
-// bus is up. That one warning tells the player of nothing wrong, so it alone is
-// left out; every other message goes to the toolkit's own handler as before.
+// A newer at-spi (Debian unstable's 2.62) asks each application for a bus of
+// its own by GetApplicationBusAddress, which the toolkit's accessibility bridge
+// does not answer: the caller takes the error as "none" and goes on over the
+// shared accessibility bus, as before, and the toolkit warns of the call each
+// time the bus is up. That one warning tells the player of nothing wrong, so it
+// alone is left out; every other message goes to the toolkit's own handler.
 QtMessageHandler toolkitMessageHandler = nullptr;
 
 void playMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
