@@ -57,6 +57,8 @@ if [ -n "${DISTRO_ROOT:-}" ]; then
 else
     root=$(mktemp -d "${TMPDIR:-/var/tmp}/tilvaro-$dist-XXXXXX")
     keep=false
+    # The root's / as a system's: every user may pass it (mktemp made it root's alone).
+    chmod 755 "$root"
 fi
 # The root's own mounts live and die with its namespaces, so removing it touches
 # nothing of this machine's.
