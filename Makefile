@@ -80,8 +80,9 @@ icons:
 	$(DEPS) icons
 	sh packaging/icons/make-icons.sh
 
-# A test that this system cannot run (a display case that needs a namespace the
-# kernel refuses) is reported skipped, and why, under ctest's summary.
+# What this system cannot run (a display case that needs a namespace the kernel
+# refuses, a Qt Test function that needs a tool not installed) is reported as
+# skipped, each with why, under ctest's summary.
 test: build
 	@QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS); status=$$?; \
 		grep -h '^SKIP ' $(BUILD)/Testing/Temporary/LastTest.log 2>/dev/null | sed 's/^/skipped: /'; exit $$status
