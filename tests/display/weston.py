@@ -46,7 +46,7 @@ def weston_toplevels(session):
     """weston's top-level windows, each a dict of title, app_id, pid and x, y, w, h.
     A view's line is "View 0 (role xdg_toplevel, PID 49, surface ID 3, top-level
     window 'T' of app, 0x…):" up to weston 14, "View 3-1-1 (role xdg_toplevel,
-    PID 49, 'top-level window 'T' of app'):" from 15 on; its position follows."""
+    PID 49, 'top-level window 'T' of app'):" in weston 16; its position follows."""
     windows = []
     graph = weston_debug(session, "scene-graph")
     for match in re.finditer(r"role xdg_toplevel, PID (\d+), [^\n]*?top-level window '([^'\n]*)'"
