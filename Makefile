@@ -1,7 +1,7 @@
 # Tilvaro, for developers: `make play` builds the game alone and starts it, `make test`
 # builds everything and runs the whole suite headless. Each target first installs,
 # with apt-get, whatever Debian packages of its sets are missing (scripts/deps.sh:
-# run, deb, test, autopkgtest, bench, fuzz, tidy, icons). ./play and ./check call them.
+# run, deb, test, autopkgtest, bench, fuzz, tidy, icons, distro). ./play and ./check call them.
 
 BUILD    ?= build
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
@@ -9,7 +9,7 @@ CMAKE_FLAGS ?=
 PREFIX   ?= /usr/local
 DESTDIR  ?=
 
-.PHONY: all deps build game play run install uninstall deb autopkgtest icons test bench screenshots pictures fuzz asan tidy clean
+.PHONY: all deps build game play run install uninstall deb autopkgtest distro-check icons test bench screenshots pictures fuzz asan tidy clean
 
 all: build
 
@@ -70,13 +70,26 @@ autopkgtest: deb
 	$(DEPS) autopkgtest
 	autopkgtest $(BUILD)/deb/tilvaro_*.changes -- null
 
+# ./check on another Debian release (DIST: trixie, sid, bookworm...) as on a fresh
+# machine: a minimal root made by debootstrap from this machine's apt mirror, with
+# the last commit cloned into it; as root, for debootstrap and the namespaces.
+# DISTRO_ROOT=DIR keeps the root in DIR (and uses one left there before).
+DIST ?= trixie
+distro-check:
+	$(DEPS) distro
+	@sh scripts/distro-check.sh $(DIST)
+
 # Draws the menu icons again from their generator, for maintainers.
 icons:
 	$(DEPS) icons
 	sh packaging/icons/make-icons.sh
 
+# What this system cannot run (a display case that needs a namespace the kernel
+# refuses, a Qt Test function that needs a tool not installed) is reported as
+# skipped, each with why, under ctest's summary.
 test: build
-	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS); status=$$?; \
+		grep -h '^SKIP ' $(BUILD)/Testing/Temporary/LastTest.log 2>/dev/null | sed 's/^/skipped: /'; exit $$status
 
 # Start-up, memory, wake-ups and a click, side by side with sgt-puzzles' fifteen
 # where it can be installed, and the clock against real time: about 4 minutes.

@@ -9,7 +9,7 @@
 # failure shows apt-get's errors in full. Every file written goes into one
 # folder of its own, made by mktemp -d.
 # Usage: scripts/deps.sh [--missing] SET...
-#   SET: run, deb, test, autopkgtest, bench, fuzz, tidy, icons (below);
+#   SET: run, deb, test, autopkgtest, bench, fuzz, tidy, icons, distro (below);
 #   --missing prints the packages of the sets that are not installed, and stops.
 set -eu
 
@@ -33,6 +33,7 @@ FUZZ="clang libclang-rt-dev"   # make fuzz
 TIDY="clang-tidy"              # make tidy
 AUTOPKGTEST="autopkgtest"      # make autopkgtest, which installs the package
 ICONS="librsvg2-bin"           # make icons
+DISTRO="debootstrap"           # make distro-check, which makes a root of another release
 # -----------------------------------------------------------------------------
 
 only_missing=false
@@ -51,7 +52,8 @@ for set in "$@"; do
         tidy) wanted="$wanted $TIDY" ;;
         icons) wanted="$wanted $ICONS" ;;
         autopkgtest) wanted="$wanted $AUTOPKGTEST" ;;
-        *) echo "deps: no package set '$set'; the sets: run deb test autopkgtest bench fuzz tidy icons" >&2; exit 2 ;;
+        distro) wanted="$wanted $DISTRO" ;;
+        *) echo "deps: no package set '$set'; the sets: run deb test autopkgtest bench fuzz tidy icons distro" >&2; exit 2 ;;
     esac
 done
 wanted=$(echo $wanted)

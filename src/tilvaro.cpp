@@ -123,6 +123,23 @@ void startMessageHandler(QtMsgType type, const QMessageLogContext &context, cons
     startMessages() << StartMessage{context.category, message};
 }
 
+// A newer at-spi (Debian unstable's 2.62) asks each application for a bus of
+// its own by GetApplicationBusAddress, which the toolkit's accessibility bridge
+// does not answer: the caller takes the error as "none" and goes on over the
+// shared accessibility bus, as before, and the toolkit warns of the call each
+// time the bus is up. That one warning tells the player of nothing wrong, so it
+// alone is left out; every other message goes to the toolkit's own handler.
+QtMessageHandler toolkitMessageHandler = nullptr;
+
+void playMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && qstrcmp(context.category, "qt.accessibility.atspi") == 0
+        && message.startsWith(
+            QLatin1String(R"(AtSpiAdaptor::applicationInterface does not implement "GetApplicationBusAddress")")))
+        return;
+    toolkitMessageHandler(type, context, message);
+}
+
 // The folder of the running executable, as the toolkit finds it.
 QString executableFolder(const char *argv0)
 {
@@ -178,6 +195,7 @@ int main(int argc, char **argv)
     qInstallMessageHandler(startMessageHandler);
     Application app(argc, argv);
     qInstallMessageHandler(nullptr);
+    toolkitMessageHandler = qInstallMessageHandler(playMessageHandler);
     // Later plugins too, whatever the toolkit did at its start.
     QCoreApplication::removeLibraryPath(QCoreApplication::applicationDirPath());
     for (const StartMessage &message : std::as_const(startMessages()))

@@ -26,8 +26,8 @@ bool withModalDialog(QObject *context, const std::function<void()> &command,
         if (!dialog)
             return;
         shown = true;
-        QApplication::setActiveWindow(dialog);
-        if (!QTest::qWaitForWindowActive(dialog))
+        dialog->activateWindow();
+        if (!QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }))
             qWarning("the dialog did not become active");
         act(dialog);
         if (dialog->isVisible()) {

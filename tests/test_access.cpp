@@ -91,7 +91,7 @@ private slots:
         rankDir = std::make_unique<QTemporaryDir>();
         form->RankFileName = rankFilePlaceIn(rankDir->path());
         form->show();
-        QApplication::setActiveWindow(form.get());
+        form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
 
@@ -328,8 +328,14 @@ private slots:
         QVERIFY(bar);
         QCOMPARE(bar->role(), QAccessible::StatusBar);
         QCOMPARE(QAccessible::queryAccessibleInterface(form.get())->role(), QAccessible::Window);
+        // Where Qt sends announcements, the lines announce themselves as alerts.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        const QAccessible::Role lineRole = QAccessible::AlertMessage;
+#else
+        const QAccessible::Role lineRole = QAccessible::Notification;
+#endif
         for (int i = 0; i < bar->childCount(); ++i)
-            QCOMPARE(bar->child(i)->role(), QAccessible::Notification);
+            QCOMPARE(bar->child(i)->role(), lineRole);
         const auto showing = [bar] {
             QStringList names;
             for (int i = 0; i < bar->childCount(); ++i)

@@ -181,7 +181,7 @@ private slots:
     {
         TForm1 form;
         form.show();
-        QApplication::setActiveWindow(&form);
+        form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QCOMPARE(QApplication::focusWidget(), form.Button1);
 
@@ -266,21 +266,23 @@ private slots:
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QCOMPARE(seams.boxes, QStringList{"Tilvaro|No seed."});
         // The same menu item twice through the open menu: an error must not leave
-        // the menu unable to run it again.
-        for (int i = 0; i < 2; ++i) {
+        // the menu unable to run it again. The item is chosen by Enter, which every
+        // Qt release honours (a synthesized click on an open menu does not trigger
+        // on Qt 6.8); the real mouse on the menu is the display tests'.
+        const auto chooseStart = [&form] {
             form.PopupMenu1->popup(form.mapToGlobal(QPoint(40, 80)));
             QVERIFY(QTest::qWaitForWindowExposed(form.PopupMenu1));
-            QTest::mouseClick(form.PopupMenu1, Qt::LeftButton, {},
-                              form.PopupMenu1->actionGeometry(form.N1).center());
+            form.PopupMenu1->setActiveAction(form.N1);
+            QTest::keyClick(form.PopupMenu1, Qt::Key_Return);
             QTRY_VERIFY(!form.PopupMenu1->isVisible());
-        }
+        };
+        for (int i = 0; i < 2 && !QTest::currentTestFailed(); ++i)
+            chooseStart();
         QCOMPARE(seeds, 3);
         QCOMPARE(seams.boxes.size(), 3);
         form.seedSource = [] { return 1u; };
-        form.PopupMenu1->popup(form.mapToGlobal(QPoint(40, 80)));
-        QVERIFY(QTest::qWaitForWindowExposed(form.PopupMenu1));
-        QTest::mouseClick(form.PopupMenu1, Qt::LeftButton, {}, form.PopupMenu1->actionGeometry(form.N1).center());
-        QVERIFY(form.gameRunning());
+        chooseStart();
+        QVERIFY(!QTest::currentTestFailed() && form.gameRunning());
         QCOMPARE(seams.boxes.size(), 3);
 
         // A tick: the clock text does not read, the tick ends, the timer goes on.

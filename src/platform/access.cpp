@@ -302,6 +302,18 @@ private:
 
 bool menuItemsDescribed = false;
 
+// Where the toolkit sends announcements, the line that shows announces itself: a
+// screen reader speaks the announcement as it stands, while a notification that
+// shows would be spoken once more after the word "notification". There the lines
+// are alerts, which a screen reader does not speak as they show, and whose events
+// it never drops as a flood when moves come fast. Elsewhere the notification that
+// shows is the line.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+constexpr QAccessible::Role announcedRole = QAccessible::AlertMessage;
+#else
+constexpr QAccessible::Role announcedRole = QAccessible::Notification;
+#endif
+
 QAccessibleInterface *factory(const QString &className, QObject *object)
 {
     if (className == QLatin1String("Edit"))
@@ -333,7 +345,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         auto *widget = qobject_cast<QWidget *>(object);
         // The lines have no class of their own for Qt to name; their status bar tells them.
         if (widget && qobject_cast<Announcer *>(widget->parent()))
-            return new QAccessibleWidget(widget, QAccessible::Notification);
+            return new QAccessibleWidget(widget, announcedRole);
         // A window of plain widgets is a frame, in which a screen reader finds
         // the title and the status bar; Qt would call it a filler.
         if (widget && widget->isWindow() && widget->windowType() == Qt::Window)
@@ -459,6 +471,10 @@ void Announcer::announce(const QString &line)
     lines_[last_]->setAccessibleName(line);
     lines_[last_]->resize(1, 1);
     lines_[last_]->show();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent spoken(lines_[last_], line);
+    QAccessible::updateAccessibility(&spoken);
+#endif
 }
 
 QString Announcer::lastLine() const

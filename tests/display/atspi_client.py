@@ -16,7 +16,7 @@ Requests, one JSON object a line, each answered by one line {"ok": ...} or
                                          where the node has no such interface
   {"do": "events"}                       the events seen since the last request
                                          for them, oldest first
-A node is {"path", "role", "name", "description", "states", "interfaces",
+A node is {"path", "role" (named by its value: ROLE_NAMES), "name", "description", "states", "interfaces",
 "text" (with the Text interface), "actions" (with the Action interface)}; its
 path leads from the application through the children's indexes. An event is
 {"type", "path" (of its source), "role", "name", "detail1", "any_data" (a text
@@ -40,6 +40,7 @@ EVENTS = ("object:property-change:accessible-name",
           "object:state-changed:focused",
           "object:state-changed:showing",
           "object:children-changed",
+          "object:announcement",
           "window:activate")
 
 events = []
@@ -56,6 +57,23 @@ def no_cache(accessible):
     app = safe(accessible.get_application)
     if app is not None:
         safe(lambda: app.set_cache_mask(Atspi.Cache.NONE))
+
+
+# The roles the cases look for, by their values in at-spi's protocol, named as
+# at-spi 2.46 names them: role_get_name, and the enumeration's own names, change
+# between releases (2.53 calls the push button "button").
+ROLE_NAMES = {
+    2: "alert", 16: "dialog", 20: "filler", 23: "frame", 27: "image", 29: "label", 35: "menu item", 39: "panel",
+    41: "popup menu", 43: "push button", 50: "separator", 54: "status bar", 61: "text", 69: "window",
+    75: "application", 101: "notification",
+}
+
+
+def role_of(node):
+    role = safe(node.getRole)
+    if role is None:
+        return ""
+    return ROLE_NAMES.get(int(role), f"role {int(role)}")
 
 
 def path_of(node):
@@ -76,7 +94,7 @@ def on_event(event):
     events.append({
         "type": event.type,
         "path": path_of(source),
-        "role": safe(source.getRoleName, ""),
+        "role": role_of(source),
         "name": safe(lambda: source.name, ""),
         "detail1": event.detail1,
         "any_data": data if isinstance(data, (str, int)) else type(data).__name__,
@@ -99,7 +117,7 @@ def describe(node, path):
     interfaces = safe(lambda: pyatspi.listInterfaces(node), [])
     entry = {
         "path": path,
-        "role": safe(node.getRoleName, ""),
+        "role": role_of(node),
         "name": safe(lambda: node.name, ""),
         "description": safe(lambda: node.description, ""),
         "states": sorted(pyatspi.stateToString(s) for s in safe(lambda: node.getState().getStates(), [])),

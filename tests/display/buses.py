@@ -3,6 +3,7 @@ the program's accessible tree there as a screen reader does."""
 
 import json
 import os
+import re
 import select
 import subprocess
 import time
@@ -39,6 +40,18 @@ def start_accessibility_bus(session):
                        "/org/a11y/bus", "org.a11y.Bus.GetAddress").decode().strip()
     check(out.startswith("unix:"), f"the accessibility bus launcher gave no address: {out!r}")
     return out
+
+
+def toolkit_announces(program):
+    """Whether the program's Qt sends its spoken lines as announcements
+    (object:announcement), as Qt 6.8 and later can; told by the version of the
+    Qt Core library that the program loads."""
+    out = subprocess.run(["ldd", program], capture_output=True, text=True).stdout
+    found = re.search(r"libQt6Core\.so\.6 => (\S+)", out)
+    check(found, f"the program loads no Qt 6 Core library: {out!r}")
+    version = re.search(r"\.so\.(\d+)\.(\d+)", os.path.realpath(found.group(1)))
+    check(version, f"no version in the name of {os.path.realpath(found.group(1))}")
+    return tuple(map(int, version.groups())) >= (6, 8)
 
 
 class AtSpiClient:

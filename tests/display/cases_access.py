@@ -112,13 +112,21 @@ def access_main(program):
         moved = slide(deal, 14)
         wait_cell_names(client, moved, "after the click on row 4, column 3")
         seen = []
+        announces = toolkit_announces(program)
+
+        def notifications():
+            return [e for e in seen if e["role"] == "notification" and e["type"] == "object:state-changed:showing"
+                    and e["detail1"] == 1]
+
+        def announced():
+            return [dict(e, name=e["any_data"]) for e in seen if e["type"] == "object:announcement"]
 
         def shown():
             seen.extend(client.events())
-            return [e for e in seen if e["role"] == "notification" and e["type"] == "object:state-changed:showing"
-                    and e["detail1"] == 1]
-        wait_until(shown, 5, "the move's line to show on the bus")
-        renamed = [e for e in seen if e["type"] == "object:property-change:accessible-name" and e["role"] == "label"]
+            return announced() if announces else notifications()
+        wait_until(shown, 5, "the move's line to reach the bus")
+        renamed = [e for e in seen if e["type"] == "object:property-change:accessible-name" and e["role"] == "label"
+                   and tuple(e["path"] or ())[:-1] == tuple(client.board_path)]
         paths = {tuple(e["path"] or ()) for e in renamed}
         check(paths == {tuple(board[14]["path"]), tuple(board[15]["path"])},
               f"the move should rename row 4, columns 3 and 4; events came from {renamed}")
@@ -132,12 +140,16 @@ def access_main(program):
         check(not made, f"the board should keep its cells, not make them anew: {made}")
         shown_cell = cells(client)[15]
         check({"showing", "visible"} <= set(shown_cell["states"]), f"row 4, column 4 shows: {shown_cell['states']}")
-        # The line a screen reader speaks: a notification of the window's status bar.
+        # The line a screen reader speaks: a notification of the window's status bar
+        # that shows, or where Qt sends announcements, an alert there that announces
+        # itself, and no notification.
         line = f"{deal[14]} right."
         lines = shown()
-        check([e["name"] for e in lines] == [line], f"the move should show the line {line!r}: {lines}")
+        check([e["name"] for e in lines] == [line], f"the move should tell the line {line!r}: {lines}")
+        check(lines[0]["role"] == ("alert" if announces else "notification"), f"the line's role: {lines[0]}")
         bar = client.node(lines[0]["path"][:-1])
         check(bar["role"] == "status bar", f"the line's parent is not a status bar: {bar}")
+        check(not announces or not notifications(), f"the line is told twice, also as a notification: {seen}")
 
         # Inf through its action: the dialog takes the keyboard focus by itself,
         # which the bus shows too, and its Close closes it.

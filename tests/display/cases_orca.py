@@ -25,6 +25,10 @@ SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)? ?\[?\{.*\}\]?\s*$")
 ARROW_FOR = {1: "Left", -1: "Right", 4: "Up", -4: "Down"}
 
 
+# The namespaces in which the case's Orca runs apart from the player's own.
+APART = ["unshare", "--map-current-user", "--pid", "--mount-proc", "--kill-child", "--"]
+
+
 class Orca:
     """Orca on a session's buses; spoken() gives the lines it has spoken so far.
 
@@ -46,14 +50,10 @@ class Orca:
         session.app_files.append(self.out)
         command = ["orca", "--user-prefs", prefs, "--debug-file", self.log]
         if apart:
-            namespaces = ["unshare", "--map-current-user", "--pid", "--mount-proc", "--kill-child", "--"]
-            command = namespaces + command
-            probe = subprocess.run(namespaces + ["true"], capture_output=True, text=True)
-            check(probe.returncode == 0, "the case's Orca needs user and process namespaces, which this system "
-                                         f"refuses: {probe.stderr.strip()}")
+            command = APART + command
         self.process = session._spawn(command, stdout=self.out, stderr=self.out)
         self.heard = 0
-        self._lines, self._read, self._partial = [], 0, b""
+        self._lines, self._read, self._partial, self._open = [], 0, b"", None
         self.wait_for("Screen reader on.", timeout=60)
 
     def spoken(self):
@@ -65,10 +65,23 @@ class Orca:
             self._read += len(chunk)
             *complete, self._partial = (self._partial + chunk).split(b"\n")
             for raw in complete:
-                found = SPEECH.search(raw.decode("utf-8", errors="replace"))
-                if found:
-                    self._lines.append(found.group(1))
+                self._entry(raw.decode("utf-8", errors="replace"))
         return list(self._lines)
+
+    def _entry(self, line):
+        """Takes one line of the log: an entry SPEECH OUTPUT that the line does not
+        end (Orca 51 writes some over several) goes on over the next lines."""
+        if self._open:
+            text, count = self._open
+            line, count = text + " " + line.strip(), count + 1
+        elif "SPEECH OUTPUT: '" in line:
+            count = 0
+        else:
+            return
+        found = SPEECH.search(line)
+        if found:
+            self._lines.append(found.group(1))
+        self._open = (line, count) if not found and count < 20 else None
 
     def wait_for(self, wanted, timeout=15, what=None):
         """Waits for a line, after those already heard, that equals wanted (a text)
@@ -90,6 +103,51 @@ class Orca:
 
     def since(self, mark):
         return self.spoken()[mark:]
+
+
+# ---- What a player hears of Orca's own words --------------------------------------
+# Orca's words for what it reads change between releases: Orca 43 says "Start push
+# button.", 48 "Start button.", 51 "Start button"; 43 calls the window "Tilvaro
+# frame.", 51 "Tilvaro"; 43 says "statusbar.", 48 "status bar."; 51 adds "blank"
+# to an empty field. A check states what
+# the player must hear: the name, and the kind where it tells something.
+
+def sentence(text):
+    """The text, with or without the period Orca puts at its end."""
+    return re.compile(re.escape(text.removesuffix(".")) + r"\.?")
+
+
+def button(name):
+    return re.compile(re.escape(name) + r" (?:push )?button\.?")
+
+
+def window(title):
+    return re.compile(re.escape(title) + r"(?: frame)?\.?")
+
+
+def field(name, read_only=False):
+    """A text field told by its name, as read only where it is, empty or not."""
+    return re.compile(re.escape(name) + (" read only" if read_only else "") + r" text\.?(?: blank\.?)?")
+
+
+def in_status_bar(line):
+    """A line of the status bar as Orca reads it there: Orca 48 and later say the
+    line's role first ("alert 6 down. …")."""
+    return re.compile(r"(?:alert |notification )?" + re.escape(line))
+
+
+# The keys the case presses, as Orca echoes them.
+KEY_ECHOES = {"space", "insert", "enter", "return", "tab", "escape", "left", "right", "up", "down", "t", "b"}
+
+
+def orcas_own(line):
+    """Orca's echo of a key pressed (Orca 43's ends in a blank), or the default
+    button that Orca 43 names after the status bar: lines of Orca's, not the game's."""
+    return line.endswith(" ") or line.lower() in KEY_ECHOES or line.startswith("Default button is ")
+
+
+def hears(lines, wanted):
+    return any(wanted.fullmatch(line) for line in lines)
 
 
 # ---- What the game says, written again from the outside ----------------------------
@@ -141,10 +199,16 @@ def running(pid):
 def orca_game(program):
     """Orca speaks the deal, every move, the time and the board on request, the finish and the Top 10.
     The case runs beside the player's own Orca (one is started, on a display and
-    buses of its own, where the player runs none) and leaves it running."""
+    buses of its own, where the player runs none) and leaves it running. Where the
+    system refuses the namespaces for that, the case's Orca runs as the user's
+    only one, and the case is skipped when another Orca of the user runs."""
     with Session(program) as player, Session(program) as s:
         theirs = players_orcas()
-        if not theirs:
+        why = refused(APART)
+        if why:
+            skip_unless(not theirs, f"another Orca of this user runs ({theirs}), and the case's Orca would need "
+                                    f"user and process namespaces to run beside it, which this system refuses: {why}")
+        elif not theirs:
             player.start_x()
             start_session_bus(player)
             theirs = [Orca(player, apart=False).process.pid]
@@ -154,12 +218,12 @@ def orca_game(program):
         deal = known_deal(s, program)
         cells = solve(deal)
         keys = [ARROW_FOR[cell - gap] for gap, cell in zip([deal.index(0)] + cells[:-1], cells)]
-        orca = Orca(s)
+        orca = Orca(s, apart=not why)
 
         s.start_program(frozen_wall_clock())
         wid = s.wait_window(TITLE)
         wait_focus(s, wid)
-        orca.wait_for("Start push button.", what="Orca to read the focus on Start")
+        orca.wait_for(button("Start"), what="Orca to read the focus on Start")
 
         # Space on Start: a new game, the deal row by row.
         pressed = time.monotonic()
@@ -188,9 +252,8 @@ def orca_game(program):
                 last = said[-1]
                 s.tool("xdotool", "key", "Insert+KP_Enter", "Insert+KP_Enter")
                 said.append(orca.wait_for(TITLE))
-                said.append(orca.wait_for("statusbar."))
-                said.append(orca.wait_for(last, what="Orca to read the game's last line in the status bar"))
-                said.append(orca.wait_for("Default button is Start"))
+                said.append(orca.wait_for(re.compile(r"status ?bar\.?")))
+                said.append(orca.wait_for(in_status_bar(last), what="Orca to read the game's last line in the status bar"))
             if n == 3:
                 # The time and the board on request.
                 asked = time.monotonic()
@@ -208,12 +271,11 @@ def orca_game(program):
                                              "Type a name then Shift\\+Tab to OK\\."),
                                   what="Orca to tell the finish with the Top-10 dialog"))
         finish = spoken_tenths(re.search(TIME, said[-1]))
-        said.append(orca.wait_for("Name, rank 1 text."))
-        said.append(orca.wait_for("Your new record.", what="Orca to read that the field is the new record's"))
+        said.append(orca.wait_for(field("Name, rank 1")))
+        said.append(orca.wait_for(sentence("Your new record."), what="Orca to read that the field is the new record's"))
 
-        # Nothing else was said: no clock, no line twice. (Orca's echo of each
-        # key pressed ends in a blank.)
-        spoken = [line for line in orca.spoken() if not line.endswith(" ")]
+        # Nothing else was said: no clock, no line twice.
+        spoken = [line for line in orca.spoken() if not orcas_own(line)]
         start = spoken.index(first)
         check(spoken[start:start + len(said)] == said,
               f"Orca said more, or less, than the game's lines: {spoken[start:]}")
@@ -221,10 +283,10 @@ def orca_game(program):
         # A name typed; Enter in the field saves nothing; Tab after the ten names
         # reaches OK, and Space presses it: the save is told.
         s.tool("xdotool", "type", "--delay", "50", "Ann")
-        orca.wait_for("n ", what="Orca to echo the name typed")
+        orca.wait_for(re.compile("n ?"), what="Orca to echo the name typed")
         s.key("Return")
         s.tool("xdotool", "key", "--delay", "150", *["Tab"] * 10)
-        orca.wait_for(re.compile(r"OK push button\.?"), what="Orca to read OK, reached by Tab")
+        orca.wait_for(button("OK"), what="Orca to read OK, reached by Tab")
         check(not s.rank_files(), f"Enter in the name field saved the table: {s.rank_files()}")
         s.key("space")
         orca.wait_for("Saved: Ann, rank 1.", what="Orca to tell the save")
@@ -239,15 +301,15 @@ def orca_game(program):
         # Nothing follows the saved line but the focus back on the window and its
         # Start button, which Orca reads in its own time (before or after the line).
         time.sleep(1)
-        after = [line for line in orca.spoken()[orca.heard:] if not line.endswith(" ")]
-        check(all(line == f"{TITLE} frame." or "Start" in line for line in after),
+        after = [line for line in orca.spoken()[orca.heard:] if not orcas_own(line)]
+        check(all(window(TITLE).fullmatch(line) or "Start" in line for line in after),
               f"Orca said more after the save: {after}")
 
         # The Top 10 viewed by keys: Tab twice from Start to Top10, Space. The
         # table is told in one line as it opens; each name is then heard with its
         # rank, and a record with its time; OK closes it.
         s.tool("xdotool", "key", "--delay", "150", "Tab", "Tab")
-        orca.wait_for(re.compile(r"Top 10 push button\.?"), what="Orca to read Top10, reached by Tab")
+        orca.wait_for(button("Top 10"), what="Orca to read Top10, reached by Tab")
         s.key("space")
         opening = orca.wait_for(re.compile(f"Top 10 dialog\\.? Rank 1: Ann, {TIME}\\. Ranks 2 to 10: free\\."),
                                 what="Orca to read the whole table as the view opens")
@@ -255,22 +317,22 @@ def orca_game(program):
         for k in range(1, 11):
             if k > 1:
                 s.key("Tab")
-            orca.wait_for(f"Name, rank {k} read only text.", what=f"Orca to read rank {k}'s field")
-            orca.wait_for("Ann." if k == 1 else "Nothing.", what=f"Orca to read rank {k}'s name")
+            orca.wait_for(field(f"Name, rank {k}", read_only=True), what=f"Orca to read rank {k}'s field")
+            orca.wait_for(sentence("Ann" if k == 1 else "Nothing"), what=f"Orca to read rank {k}'s name")
             if k == 1:
-                told = orca.wait_for(re.compile(f"{TIME}\\."), what="Orca to read rank 1's time")
+                told = orca.wait_for(re.compile(f"{TIME}\\.?"), what="Orca to read rank 1's time")
                 check(spoken_tenths(re.search(TIME, told)) == finish, f"rank 1's time told: {told!r}")
         s.key("Tab")
-        orca.wait_for(re.compile(r"OK push button\.?"), what="Orca to read OK in the view")
+        orca.wait_for(button("OK"), what="Orca to read OK in the view")
         s.key("space")
-        orca.wait_for(re.compile(r"Top 10 push button\.?"), what="the focus back on Top10 once OK closed the view")
+        orca.wait_for(button("Top 10"), what="the focus back on Top10 once OK closed the view")
         check(not [line for line in orca.spoken() if "Saved:" in line][1:], "the view's OK told a save")
 
         # The menu by Shift+F10: its first item, chosen, is heard by its English name.
-        s.key("shift+F10")
-        orca.wait_for("Start.", what="Orca to read the menu's first item")
+        key_chord(s.display, "Shift_L", "F10")
+        orca.wait_for(sentence("Start."), what="Orca to read the menu's first item")
         s.key("Down")
-        orca.wait_for("Show the Top 10.", what="Orca to read the menu's second item")
+        orca.wait_for(sentence("Show the Top 10."), what="Orca to read the menu's second item")
         s.key("Escape")
         gone = [pid for pid in theirs if not running(pid)]
         check(not gone, f"the player's own Orca ended during the case: {gone}")

@@ -40,7 +40,9 @@ def start_copy(session, x):
 
 def play_to_the_end(session, process, wid, client, deal, clicks):
     """Start, then the clicks that solve the known deal; returns the Top-10 dialog and
-    the seconds from Start to the solving click."""
+    the seconds the game's clock may honestly have counted, at least and at most:
+    from the clock seen counting to the solving click sent, and from before Start
+    was pressed to the dialog seen."""
     session.tool("xdotool", "windowactivate", "--sync", str(wid))
     wait_until(lambda: session.focused() == wid, 10, "the window to have the keyboard focus")
     before = clock_pixels(session.screenshot(), client)
@@ -48,11 +50,13 @@ def play_to_the_end(session, process, wid, client, deal, clicks):
     session.key("Return")  # the focus starts on Start
     wait_screen(session, lambda image: clock_pixels(image, client) != before, 5,
                 "the clock to start counting after Enter")
+    counting = time.monotonic()  # the clock shows a tenth at least
     wait_board(session, client, deal, "Start under the frozen wall clock deals the helper's board", timeout=15)
     # In batches, each checked on the screen; the solving click goes alone.
     board = deal
     before_last = clicks[:-1]
     for batch in [before_last[i:i + 8] for i in range(0, len(before_last), 8)] + [clicks[-1:]]:
+        last_sent = time.monotonic()
         session.clicks([cell_centre(client, cell // 4 + 1, cell % 4 + 1) for cell in batch])
         for cell in batch:
             board = slide(board, cell)
@@ -60,10 +64,18 @@ def play_to_the_end(session, process, wid, client, deal, clicks):
             wait_board(session, client, board, "while solving", timeout=15)
     check(board == SOLVED, f"the clicks end at {board}, not solved")
     dialog = wait_window_of(session, process, exclude=(wid,), timeout=10)
-    played = time.monotonic() - started
+    played = (last_sent - counting, time.monotonic() - started)
     title = wait_until(lambda: session.title(dialog), 5, "the dialog's title")
     check(title == TOP10_TITLE, f"the finish opened a window titled {title!r}, not {TOP10_TITLE!r}")
     return dialog, played
+
+
+def fits(clock_text, played):
+    """Whether a time the clock showed fits the seconds it may have counted. Its
+    ticks keep true time, so a count falls behind by a tick at most, and a tick
+    handled late behind input by another; the first tick after Start may come early."""
+    least, most = played
+    return re.fullmatch(r"\d:\d\d:\d\d:\d", clock_text) and max(1, 10 * least - 2) <= tenths(clock_text) <= 10 * most + 1
 
 
 def type_name_and_ok(session, dialog, name):
@@ -128,9 +140,9 @@ def two_copies(program, later_saves_first):
         entries = {name: time_ for name, time_ in table[:2]}
         check(sorted(entries) == ["Ann", "Bob"], f"ranks 1 and 2 should hold Ann and Bob, the table is {table}")
         for name in entries:
-            check(re.fullmatch(r"\d:\d\d:\d\d:\d", entries[name]) and
-                  0 < tenths(entries[name]) <= 10 * played[name] + 5,
-                  f"{name}'s saved time {entries[name]} does not fit a game of {played[name]:.1f} s")
+            check(fits(entries[name], played[name]),
+                  f"{name}'s saved time {entries[name]} does not fit a game of {played[name][0]:.1f} "
+                  f"to {played[name][1]:.1f} s")
         # The faster first; of equal times the one saved first stays above.
         expected = sorted(order, key=lambda name: tenths(entries[name]))
         check([name for name, _ in table[:2]] == expected,

@@ -10,7 +10,7 @@ import subprocess
 import time
 
 from buses import start_accessibility_bus
-from checks import CaseFailure, case, check, wait_until
+from checks import CaseFailure, CaseSkipped, case, check, refused, skip_unless, wait_until
 from main_window import TITLE
 from session import Session, unused_display
 
@@ -35,13 +35,22 @@ def without_wayland_plugins(session):
     lets anyone make one), a copy of the toolkit's platforms folder without the
     Wayland plugins is mounted over the real one."""
     check(shutil.which("unshare") and shutil.which("mount"), "unshare and mount are needed")
+    # A user namespace lets anyone make a mount namespace; root needs none, as in a
+    # chroot, where the kernel refuses user namespaces.
+    namespaces = ["unshare", "--user", "--map-root-user", "--mount", "--"]
+    why = refused(namespaces)
+    if why and os.geteuid() == 0:
+        as_root = refused(["unshare", "--mount", "--"])
+        namespaces, why = (["unshare", "--mount", "--"], None) if not as_root else (namespaces, f"{why}; as root: {as_root}")
+    skip_unless(not why, f"the start without the Wayland plugin needs a mount namespace, which this system "
+                         f"refuses: {why}")
     system = os.path.join(qt_plugin_folder(), "platforms")
     folder = os.path.join(session.dir, "platforms")
     os.makedirs(folder)
     for name in os.listdir(system):
         if not name.startswith("libqwayland"):
             os.symlink(os.path.join(system, name), os.path.join(folder, name))
-    return ["unshare", "--user", "--map-root-user", "--mount", "--", "sh", "-c",
+    return namespaces + ["sh", "-c",
             'mount --bind "$0" "$1" && exec "$2"', folder, system, session.program]
 
 
@@ -71,13 +80,16 @@ def failures():
 @case
 def startup_failures(program):
     """Each start that cannot show the window: one line naming its cause, exit code 1."""
-    failed = []
+    failed, skipped = [], []
     for label, setup, env, wanted, unwanted in failures():
         try:
             start_failure(program, label, setup, env, wanted, unwanted)
         except CaseFailure as error:
             failed.append(str(error))
+        except CaseSkipped as reason:
+            skipped.append(str(reason))
     check(not failed, "\n".join(failed))
+    skip_unless(not skipped, f"{len(failures()) - len(skipped)} starts passed; " + "; ".join(skipped))
 
 
 def start_failure(program, label, setup, env, wanted, unwanted):

@@ -109,6 +109,31 @@ def game(program):
 
 
 @case
+def menu_by_mouse(program):
+    """A right-click opens the menu where it was made; a real click on its first item,
+    スタート, closes it and starts a game (the clock counts)."""
+    with Session(program) as s:
+        s.start_x(window_manager=True)
+        wid = start_main_window(s)
+        wait_focus(s, wid)
+        client = s.geometry(wid)
+        before = wait_screen(s, lambda image: board_colours(image, client)[(4, 4)] == INFO_TIP, 10,
+                             "the board to be drawn")
+        clock_before = clock_pixels(before, client)
+
+        at = (client[0] + CLIENT_W // 2, client[1] + CLIENT_H // 2)
+        s.tool("xdotool", "mousemove", "--sync", str(at[0]), str(at[1]), "click", "3")
+        menu = s.wait_window(exclude=(wid,), timeout=10)
+        x, y, w, h = wait_until(lambda: s.geometry(menu), 5, "the menu's geometry")
+        check(abs(x - at[0]) <= 2 and abs(y - at[1]) <= 2, f"the menu opened at {(x, y)}, not at the click {at}")
+        # Four items and a separator: the first item's middle lies in the top ninth.
+        s.click(x + w // 2, y + max(6, h // 9))
+        wait_until(lambda: menu not in s.program_windows(), 5, "the click on スタート to close the menu")
+        wait_screen(s, lambda image: clock_pixels(image, client) != clock_before, 5,
+                    "the clock to start counting after スタート was clicked")
+
+
+@case
 def ten_hours(program):
     """A fast fake clock reaches ten hours: the box is titled エラー, OK ends the program cleanly."""
     with Session(program) as s:

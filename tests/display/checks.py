@@ -1,7 +1,10 @@
 """What a display case is: a function of the built program's path, registered with
 @case, that fails by raising CaseFailure (check), and may wait for what the program
-does by polling (wait_until)."""
+does by polling (wait_until). A case that this system cannot run (one that needs a
+namespace where the kernel refuses it) raises CaseSkipped with the reason
+(skip_unless): ctest reports it skipped, not failed."""
 
+import subprocess
 import time
 
 
@@ -9,9 +12,28 @@ class CaseFailure(Exception):
     pass
 
 
+class CaseSkipped(Exception):
+    pass
+
+
 def check(condition, message):
     if not condition:
         raise CaseFailure(message)
+
+
+def skip_unless(condition, reason):
+    if not condition:
+        raise CaseSkipped(reason)
+
+
+def refused(command):
+    """Why this system refuses to run command (unshare with namespaces, say), in
+    unshare's words; None where it runs."""
+    try:
+        probe = subprocess.run(command + ["true"], capture_output=True, text=True, timeout=20)
+    except FileNotFoundError as error:
+        return str(error)
+    return None if probe.returncode == 0 else probe.stderr.strip() or f"exit code {probe.returncode}"
 
 
 def wait_until(probe, timeout, what, interval=0.05):

@@ -37,6 +37,11 @@ def _xlib():
         xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
                                               ctypes.c_ulong]
         xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        x11.XStringToKeysym.restype = ctypes.c_ulong
+        x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+        x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         _XLIB = (x11, xtst)
     return _XLIB
 
@@ -78,6 +83,26 @@ def pointer_clicks(display, points, button=1, timeout=15):
             time.sleep(0.01)
             xtst.XTestFakeButtonEvent(dpy, button, 0, 0)
         _wait_pointer_free(x11, dpy, timeout)
+        x11.XSync(dpy, 0)
+    finally:
+        x11.XCloseDisplay(dpy)
+
+
+def key_chord(display, *keys):
+    """Presses the keys (keysym names: "Shift_L", "F10") in turn and releases them
+    in the other order, as a hand does: the keys' own keycodes, with no modifier
+    added. (xdotool key shift+F10 looks up the keycode and modifiers that give the
+    keysym F10 under Shift, which some keymaps give with Alt as well.)"""
+    x11, xtst = _xlib()
+    dpy = x11.XOpenDisplay(display.encode())
+    check(dpy, f"cannot open the display {display}")
+    try:
+        codes = [x11.XKeysymToKeycode(dpy, x11.XStringToKeysym(key.encode())) for key in keys]
+        check(all(codes), f"no keycode for each of {keys} on the display: {codes}")
+        for code in codes:
+            xtst.XTestFakeKeyEvent(dpy, code, 1, 0)
+        for code in reversed(codes):
+            xtst.XTestFakeKeyEvent(dpy, code, 0, 0)
         x11.XSync(dpy, 0)
     finally:
         x11.XCloseDisplay(dpy)

@@ -22,7 +22,10 @@ import traceback
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from checks import CASES, CaseFailure  # noqa: E402
+from checks import CASES, CaseFailure, CaseSkipped  # noqa: E402
+
+# What ctest takes for a test that was skipped (SKIP_RETURN_CODE in tests/CMakeLists.txt).
+SKIPPED = 77
 
 for _module in sorted(glob.glob(os.path.join(HERE, "cases_*.py"))):
     importlib.import_module(os.path.splitext(os.path.basename(_module))[0])
@@ -44,7 +47,7 @@ def main(argv):
     # ctest's timeout sends SIGTERM first: stop the servers on the way out.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
 
-    passed = failed = 0
+    passed = failed = skipped = 0
     for name in names:
         started = time.monotonic()
         try:
@@ -52,14 +55,17 @@ def main(argv):
         except CaseFailure as error:
             failed += 1
             print(f"FAIL {name}: {error}", flush=True)
+        except CaseSkipped as reason:
+            skipped += 1
+            print(f"SKIP {name}: {reason}", flush=True)
         except Exception:
             failed += 1
             print(f"FAIL {name}: error in the runner\n{traceback.format_exc()}", flush=True)
         else:
             passed += 1
             print(f"PASS {name} ({time.monotonic() - started:.1f} s)", flush=True)
-    print(f"{passed} passed, {failed} failed")
-    return 1 if failed else 0
+    print(f"{passed} passed, {failed} failed, {skipped} skipped")
+    return 1 if failed else SKIPPED if skipped and not passed else 0
 
 
 if __name__ == "__main__":

@@ -43,11 +43,15 @@ def weston_protocol_log(session):
 
 
 def weston_toplevels(session):
-    """weston's top-level windows, each a dict of title, app_id, pid and x, y, w, h."""
+    """weston's top-level windows, each a dict of title, app_id, pid and x, y, w, h.
+    A view's line is "View 0 (role xdg_toplevel, PID 49, surface ID 3, top-level
+    window 'T' of app, 0x…):" up to weston 14, "View 3-1-1 (role xdg_toplevel,
+    PID 49, 'top-level window 'T' of app'):" in weston 16; its position follows."""
     windows = []
     graph = weston_debug(session, "scene-graph")
-    for match in re.finditer(r"role xdg_toplevel, PID (\d+), [^\n]*top-level window '([^']*)'(?: of ([^,]+))?"
-                             r", [^\n]*\n\s*position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)", graph):
+    for match in re.finditer(r"role xdg_toplevel, PID (\d+), [^\n]*?top-level window '([^'\n]*)'"
+                             r"(?: of ([^,'\n]+))?[^\n]*\n\s*position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)",
+                             graph):
         pid, title, app_id, x1, y1, x2, y2 = match.groups()
         x1, y1, x2, y2 = int(x1), int(y1), int(x2), int(y2)
         windows.append(dict(pid=int(pid), title=title, app_id=app_id, x=x1, y=y1, w=x2 - x1, h=y2 - y1))
