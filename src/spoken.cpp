@@ -135,7 +135,7 @@ QString spokenFinish(QStringView clock, int rank)
     if (rank == 0)
         return Spoken::tr("Solved in %1. No rank in the Top 10.").arg(spokenTime(clock));
     if (rank == 1)
-        return Spoken::tr("Rank 1 in %1. Type a name then Shift+Tab to OK.").arg(spokenTime(clock));
+        return Spoken::tr("Rank 1 in %1, type a name then Shift Tab to OK.").arg(spokenTime(clock));
     return Spoken::tr("Rank %1 in %2. Tab to rank %1, type a name, then Tab to OK.").arg(rank).arg(spokenTime(clock));
 }
 

@@ -499,7 +499,7 @@ private slots:
         QTest::addColumn<QString>("clock");
         QTest::addColumn<int>("rank");
         QTest::addColumn<QString>("line");
-        QTest::newRow("rank 1") << "0:00:15:5" << 1 << "Rank 1 in 15.5 seconds. Type a name then Shift+Tab to OK.";
+        QTest::newRow("rank 1") << "0:00:15:5" << 1 << "Rank 1 in 15.5 seconds, type a name then Shift Tab to OK.";
         QTest::newRow("rank 4") << "0:02:00:0" << 4
                                 << "Rank 4 in 2 minutes 0.0 seconds. Tab to rank 4, type a name, then Tab to OK.";
         QTest::newRow("no rank") << "1:00:00:0" << 0 << "Solved in 1 hour 0 minutes 0.0 seconds. No rank in the Top 10.";

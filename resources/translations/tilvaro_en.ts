@@ -181,8 +181,8 @@
         <translation>Solved in %1. No rank in the Top 10.</translation>
     </message>
     <message>
-        <source>Rank 1 in %1. Type a name then Shift+Tab to OK.</source>
-        <translation>Rank 1 in %1. Type a name then Shift+Tab to OK.</translation>
+        <source>Rank 1 in %1, type a name then Shift Tab to OK.</source>
+        <translation>Rank 1 in %1, type a name then Shift Tab to OK.</translation>
     </message>
     <message>
         <source>Rank %1 in %2. Tab to rank %1, type a name, then Tab to OK.</source>

@@ -181,7 +181,7 @@
         <translation>%1 で完成。Top 10 には入りませんでした。</translation>
     </message>
     <message>
-        <source>Rank 1 in %1. Type a name then Shift+Tab to OK.</source>
+        <source>Rank 1 in %1, type a name then Shift Tab to OK.</source>
         <translation>%1 で 1 位。名前を入力して、Shift+Tab で OK へ。</translation>
     </message>
     <message>

@@ -100,8 +100,8 @@ def ear_game(program):
         # The finish: from the winning move until the player knows the time, the
         # rank and the keys that save it.
         mark = orca.heard
-        finish = orca.wait_for(re.compile(f"Top 10 dialog\\.? Rank 1 in {TIME}\\. "
-                                          "Type a name then Shift\\+Tab to OK\\."),
+        finish = orca.wait_for(re.compile(f"Top 10 dialog\\.? Rank 1 in {TIME}, "
+                                          "type a name then Shift Tab to OK\\."),
                                what="Orca to tell the finish with the Top-10 dialog")
         heard = said_lines(orca, mark)
         told = heard[:heard.index(finish) + 1]

@@ -267,8 +267,8 @@ def orca_game(program):
 
         # The Top 10 opens and is told with the finish, the result first; its name
         # field has the focus, told with its rank and time.
-        said.append(orca.wait_for(re.compile(f"Top 10 dialog\\.? Rank 1 in {TIME}\\. "
-                                             "Type a name then Shift\\+Tab to OK\\."),
+        said.append(orca.wait_for(re.compile(f"Top 10 dialog\\.? Rank 1 in {TIME}, "
+                                             "type a name then Shift Tab to OK\\."),
                                   what="Orca to tell the finish with the Top-10 dialog"))
         finish = spoken_tenths(re.search(TIME, said[-1]))
         said.append(orca.wait_for(field("Name, rank 1")))
