@@ -4,7 +4,7 @@
 
 #include "platform/access.h"
 #include "platform/application.h"
-#include "platform/error.h"
+#include "base/error.h"
 #include "platform/messagebox.h"
 #include "platform/edit.h"
 #include "platform/form.h"

@@ -5,7 +5,7 @@
 #include "platform/access.h"
 #include "platform/application.h"
 #include "platform/arrowkeys.h"
-#include "platform/convert.h"
+#include "base/convert.h"
 #include "platform/form.h"
 #include "platform/handler.h"
 #include "platform/messagebox.h"

@@ -1,7 +1,7 @@
 #include "platform/handler.h"
 
 #include "platform/application.h"
-#include "platform/error.h"
+#include "base/error.h"
 
 #include <exception>
 
