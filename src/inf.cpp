@@ -1,6 +1,8 @@
 #include "inf.h"
 
-#include "platform/access.h"
+#include "access/announcer.h"
+#include "access/interfaces.h"
+#include "access/readername.h"
 #include "platform/form.h"
 #include "spoken.h"
 #include "platform/handler.h"
@@ -24,6 +26,7 @@ void fitTitle(QLabel *title)
 
 TForm3::TForm3(QWidget *owner) : ModalForm(owner)
 {
+    installAccessibleWidgets();
     setupUi(this);
     // The e-mail and web lines name the project's contact and home, which the
     // build sets in one place.

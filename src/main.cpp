@@ -1,8 +1,10 @@
 #include "main.h"
 
+#include "access/announcer.h"
+#include "access/interfaces.h"
+#include "access/readername.h"
 #include "inf.h"
 #include "lank.h"
-#include "platform/access.h"
 #include "platform/application.h"
 #include "platform/arrowkeys.h"
 #include "base/convert.h"
@@ -62,6 +64,7 @@ QColor cellColour(CellColour colour)
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent), seedSource(seedFromTimeOfDay)
 {
+    installAccessibleWidgets();
     setupUi(this);
     setLayoutFontsInPixels(this);
     // The window's texts are its fixed captions, digits and Japanese menu items,

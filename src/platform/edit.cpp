@@ -1,7 +1,5 @@
 #include "platform/edit.h"
 
-#include "platform/access.h"
-
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -12,7 +10,6 @@ Edit::Edit(QWidget *parent) : QLineEdit(parent)
 {
     setMaxLength(std::numeric_limits<int>::max());
     colourForReadOnly();
-    installAccessibleWidgets();
 }
 
 // Measured from the caret, which the field places wherever its text has scrolled.
