@@ -1,3 +1,5 @@
+// The information dialog: the title, the version, the maker's lines, closed by its button.
+
 #include "inf.h"
 
 #include "access/announcer.h"

@@ -1,3 +1,5 @@
+// The main window: the deal, the moves, the clock, the finish and the four commands.
+
 #include "main.h"
 
 #include "access/announcer.h"
@@ -148,7 +150,7 @@ void TForm1::writeBoard(const Board &board)
 
 void TForm1::FormCreate()
 {
-    RankFileName = rankFilePlaceFor(QCoreApplication::applicationDirPath(),
+    RankFileName = rankFilePlaceFor(executableFolder(QCoreApplication::arguments().value(0)),
                                     userDataFolder(qgetenv("XDG_DATA_HOME"), qgetenv("HOME")));
 }
 

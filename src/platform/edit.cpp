@@ -1,3 +1,5 @@
+// The one-line text field of the forms.
+
 #include "platform/edit.h"
 
 #include <QEvent>

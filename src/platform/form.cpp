@@ -1,3 +1,5 @@
+// The forms' fonts and places: layout fonts in pixels, substitutes, fitting texts, centring.
+
 #include "platform/form.h"
 
 #include <QEvent>

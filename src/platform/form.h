@@ -1,5 +1,7 @@
 #pragma once
 
+// The forms' fonts and places: layout fonts in pixels, substitutes, fitting texts, centring.
+
 #include <QString>
 
 class QLabel;

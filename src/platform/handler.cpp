@@ -1,3 +1,5 @@
+// The one place that runs an event handler and reports its error.
+
 #include "platform/handler.h"
 
 #include "platform/application.h"

@@ -1,3 +1,5 @@
+// The JPEG decoder of the pictures.
+
 #include "platform/jpeg.h"
 
 #include "base/error.h"

@@ -1,3 +1,5 @@
+// The modal form: made for one showing, shown while its owner waits, released.
+
 #include "platform/modalform.h"
 
 #include "platform/form.h"
