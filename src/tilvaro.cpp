@@ -2,7 +2,7 @@
 
 #include "main.h"
 #include "platform/application.h"
-#include "platform/form.h"
+#include "platform/centring.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "platform/modalform.h"
 
-#include "platform/form.h"
+#include "platform/centring.h"
 
 ModalForm::ModalForm(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
 {
