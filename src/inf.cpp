@@ -3,7 +3,6 @@
 #include "inf.h"
 
 #include "access/announcer.h"
-#include "access/interfaces.h"
 #include "access/readername.h"
 #include "platform/form.h"
 #include "spoken.h"
@@ -28,7 +27,6 @@ void fitTitle(QLabel *title)
 
 TForm3::TForm3(QWidget *owner) : ModalForm(owner)
 {
-    installAccessibleWidgets();
     setupUi(this);
     // The e-mail and web lines name the project's contact and home, which the
     // build sets in one place.

@@ -66,7 +66,6 @@ QColor cellColour(CellColour colour)
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent), seedSource(seedFromTimeOfDay)
 {
-    installAccessibleWidgets();
     setupUi(this);
     setLayoutFontsInPixels(this);
     // The window's texts are its fixed captions, digits and Japanese menu items,

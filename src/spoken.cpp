@@ -63,9 +63,9 @@ QString spokenTime(QStringView clock)
 {
     const int hours = clock.mid(0, 1).toInt();
     const int minutes = clock.mid(2, 2).toInt();
-    const QString seconds = Spoken::tr("%1.%2 seconds").arg(clock.mid(5, 2).toInt()).arg(clock.mid(8, 1));
-    const QString inMinutes = minutes == 1 ? Spoken::tr("1 minute %1").arg(seconds)
-                                           : Spoken::tr("%1 minutes %2").arg(minutes).arg(seconds);
+    QString seconds = Spoken::tr("%1.%2 seconds").arg(clock.mid(5, 2).toInt()).arg(clock.mid(8, 1));
+    QString inMinutes = minutes == 1 ? Spoken::tr("1 minute %1").arg(seconds)
+                                     : Spoken::tr("%1 minutes %2").arg(minutes).arg(seconds);
     if (hours > 0)
         return hours == 1 ? Spoken::tr("1 hour %1").arg(inMinutes)
                           : Spoken::tr("%1 hours %2").arg(hours).arg(inMinutes);

@@ -2,6 +2,8 @@
 
 #include "access/announcer.h"
 
+#include "access/interfaces.h"
+
 #include <QAccessible>
 
 namespace {
@@ -10,6 +12,7 @@ constexpr int AnnouncedLines = 4;
 
 Announcer::Announcer(QWidget *window) : QWidget(window)
 {
+    installAccessibleWidgets();
     setObjectName(QStringLiteral("Announcer"));
     setGeometry(0, 0, 1, 1);
     setFocusPolicy(Qt::NoFocus);

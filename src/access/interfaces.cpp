@@ -3,8 +3,6 @@
 
 #include "access/interfaces.h"
 
-#include "access/announcer.h"
-#include "access/labels.h"
 #include "access/readername.h"
 #include "platform/edit.h"
 
@@ -12,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 
@@ -321,7 +320,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         if (auto *edit = qobject_cast<Edit *>(object))
             return new EditAccessible(edit);
     if (className == QLatin1String("ShadowLabel"))
-        if (auto *label = qobject_cast<ShadowLabel *>(object))
+        if (auto *label = qobject_cast<QWidget *>(object))
             return new ShadowAccessible(label);
     if (menuItemsDescribed && className == QLatin1String("QAction"))
         if (auto *action = qobject_cast<QAction *>(object))
@@ -332,7 +331,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         if (auto *picture = qobject_cast<QWidget *>(object); picture && !picture->accessibleName().isEmpty())
             return new QAccessibleWidget(picture, QAccessible::Graphic);
     if (className == QLatin1String("ClockLabel"))
-        if (auto *label = qobject_cast<ClockLabel *>(object))
+        if (auto *label = qobject_cast<QLabel *>(object))
             return new ClockAccessible(label);
     // A panel that takes the keyboard is the board: a screen reader says its
     // name alone when it takes the focus, not the cells on it.
@@ -340,12 +339,12 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         if (auto *panel = qobject_cast<QWidget *>(object); panel && panel->focusPolicy() != Qt::NoFocus)
             return new QAccessibleWidget(panel, QAccessible::Canvas);
     if (className == QLatin1String("Announcer"))
-        if (auto *announcer = qobject_cast<Announcer *>(object))
+        if (auto *announcer = qobject_cast<QWidget *>(object))
             return new QAccessibleWidget(announcer, QAccessible::StatusBar);
     if (className == QLatin1String("QWidget")) {
         auto *widget = qobject_cast<QWidget *>(object);
         // The lines have no class of their own for Qt to name; their status bar tells them.
-        if (widget && qobject_cast<Announcer *>(widget->parent()))
+        if (widget && widget->parent() && widget->parent()->inherits("Announcer"))
             return new QAccessibleWidget(widget, announcedRole);
         // A window of plain widgets is a frame, in which a screen reader finds
         // the title and the status bar; Qt would call it a filler.

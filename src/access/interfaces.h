@@ -8,7 +8,8 @@
 // Makes the program's own widgets known to screen readers as what they are: the
 // labels (access/labels.h), the announcer's status bar and lines
 // (access/announcer.h), the text fields (platform/edit.h), the pictures with a
-// name, the board, the windows. Each window calls it before it makes its widgets.
+// name, the board, the windows. The labels and the announcer call it as they
+// are made, the Top 10 before it makes its fields.
 void installAccessibleWidgets();
 
 // What a screen reader is given of a text: each NUL, which the accessibility bus
