@@ -3,7 +3,7 @@
 // as the texts of a table, are either refused by the writer or read back unchanged.
 
 #include "rankfile/bytes.h"
-#include "platform/error.h"
+#include "base/error.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,9 @@
+// The information dialog: the title, the version, the maker's lines, closed by its button.
+
 #include "inf.h"
 
-#include "platform/access.h"
+#include "access/announcer.h"
+#include "access/readername.h"
 #include "platform/form.h"
 #include "spoken.h"
 #include "platform/handler.h"

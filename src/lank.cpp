@@ -2,9 +2,10 @@
 
 #include "lank.h"
 
-#include "platform/access.h"
+#include "access/interfaces.h"
+#include "access/readername.h"
 #include "platform/application.h"
-#include "platform/error.h"
+#include "base/error.h"
 #include "platform/messagebox.h"
 #include "platform/edit.h"
 #include "platform/form.h"
@@ -50,6 +51,7 @@ TForm2::TForm2(QWidget *owner, FinishEntry entry)
 
 void TForm2::setUp()
 {
+    installAccessibleWidgets();
     setupUi(this);
     setLayoutFontsInPixels(this);
     // The substitute font is wider than the layout's: labels grow to their text,

@@ -1,11 +1,15 @@
+// The main window: the deal, the moves, the clock, the finish and the four commands.
+
 #include "main.h"
 
+#include "access/announcer.h"
+#include "access/interfaces.h"
+#include "access/readername.h"
 #include "inf.h"
 #include "lank.h"
-#include "platform/access.h"
 #include "platform/application.h"
 #include "platform/arrowkeys.h"
-#include "platform/convert.h"
+#include "base/convert.h"
 #include "platform/form.h"
 #include "platform/handler.h"
 #include "platform/messagebox.h"
@@ -145,7 +149,7 @@ void TForm1::writeBoard(const Board &board)
 
 void TForm1::FormCreate()
 {
-    RankFileName = rankFilePlaceFor(QCoreApplication::applicationDirPath(),
+    RankFileName = rankFilePlaceFor(executableFolder(QCoreApplication::arguments().value(0)),
                                     userDataFolder(qgetenv("XDG_DATA_HOME"), qgetenv("HOME")));
 }
 

@@ -2,8 +2,8 @@
 
 #include "rules.h"
 
-#include "platform/convert.h"
-#include "platform/error.h"
+#include "base/convert.h"
+#include "base/error.h"
 
 #include <QStringList>
 

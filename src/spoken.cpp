@@ -1,3 +1,5 @@
+// The lines a screen reader speaks of the game: the board, a move, the gap, a time.
+
 #include "spoken.h"
 
 #include <QCoreApplication>

@@ -2,13 +2,11 @@
 
 #include "main.h"
 #include "platform/application.h"
-#include "platform/form.h"
+#include "platform/centring.h"
 
 #include <QByteArray>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <cstdio>
 #include <cstdlib>
@@ -140,17 +138,6 @@ void playMessageHandler(QtMsgType type, const QMessageLogContext &context, const
     toolkitMessageHandler(type, context, message);
 }
 
-// The folder of the running executable, as the toolkit finds it.
-QString executableFolder(const char *argv0)
-{
-    QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    if (program.isEmpty() && argv0) {
-        const QString name = QFile::decodeName(argv0);
-        program = QFileInfo(name.contains(u'/') ? name : QStandardPaths::findExecutable(name)).canonicalFilePath();
-    }
-    return program.isEmpty() ? QString() : QFileInfo(program).dir().canonicalPath();
-}
-
 // Plugins come from the toolkit's own folders, and from QT_PLUGIN_PATH, which is
 // the player's own. The toolkit would also search the executable's folder, which
 // is not always the player's (a copy in a folder that a group shares): a plugin
@@ -159,9 +146,8 @@ QString executableFolder(const char *argv0)
 // the search here, before the application object loads the first plugin. The
 // toolkit takes out, as it starts, only a folder that it searched before: the
 // folder is named to it for that moment through QT_PLUGIN_PATH.
-void searchNoPluginsBesideTheExecutable(const char *argv0)
+void searchNoPluginsBesideTheExecutable(const QString &folder)
 {
-    const QString folder = executableFolder(argv0);
     if (folder.isEmpty())
         return;
     const bool wasSet = qEnvironmentVariableIsSet("QT_PLUGIN_PATH");
@@ -181,7 +167,8 @@ void searchNoPluginsBesideTheExecutable(const char *argv0)
 int main(int argc, char **argv)
 {
     Q_INIT_RESOURCE(qtconf);
-    searchNoPluginsBesideTheExecutable(argc > 0 ? argv[0] : nullptr);
+    const QString folder = executableFolder(argc > 0 ? QFile::decodeName(argv[0]) : QString());
+    searchNoPluginsBesideTheExecutable(folder);
     choosePlatform();
     if (needsDisplayServer() && qgetenv("DISPLAY").isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty())
         cannotStart(said(QT_TRANSLATE_NOOP("Start", "no display to show the game on: neither DISPLAY nor WAYLAND_DISPLAY is set")));
@@ -197,7 +184,8 @@ int main(int argc, char **argv)
     qInstallMessageHandler(nullptr);
     toolkitMessageHandler = qInstallMessageHandler(playMessageHandler);
     // Later plugins too, whatever the toolkit did at its start.
-    QCoreApplication::removeLibraryPath(QCoreApplication::applicationDirPath());
+    if (!folder.isEmpty())
+        QCoreApplication::removeLibraryPath(folder);
     for (const StartMessage &message : std::as_const(startMessages()))
         std::fprintf(stderr, "%s\n", message.text.toLocal8Bit().constData());
     startMessages().clear();

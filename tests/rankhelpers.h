@@ -4,7 +4,7 @@
 // as another user, locks looked at from outside, and a test's own folder.
 
 #include "filehelpers.h"
-#include "platform/error.h"
+#include "base/error.h"
 #include "rankfile/bytes.h"
 #include "rankfile/save.h"
 

@@ -3,7 +3,7 @@
 
 #include "main.h"
 #include "inf.h"
-#include "platform/access.h"
+#include "access/announcer.h"
 #include "lank.h"
 #include "platform/application.h"
 #include "platform/edit.h"

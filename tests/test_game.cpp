@@ -2,7 +2,7 @@
 
 #include "main.h"
 #include "lank.h"
-#include "platform/access.h"
+#include "access/announcer.h"
 #include "platform/application.h"
 #include "platform/messagebox.h"
 #include "platform/panel.h"

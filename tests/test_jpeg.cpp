@@ -1,7 +1,7 @@
 // Decoding the program's pictures, refusing damaged ones without ending the
 // program, and the picture control that shows them.
 
-#include "platform/error.h"
+#include "base/error.h"
 #include "platform/jpeg.h"
 #include "platform/picture.h"
 #include "testmain.h"

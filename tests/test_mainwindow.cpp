@@ -2,7 +2,7 @@
 
 #include "main.h"
 #include "platform/application.h"
-#include "platform/error.h"
+#include "base/error.h"
 #include "platform/messagebox.h"
 #include "platform/panel.h"
 #include "platform/ticktimer.h"

@@ -3,7 +3,7 @@
 
 #include "rules.h"
 #include "spoken.h"
-#include "platform/error.h"
+#include "base/error.h"
 #include "boardtext.h"
 
 #include <QTest>

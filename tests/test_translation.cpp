@@ -9,7 +9,7 @@
 
 #include "boardtext.h"
 #include "main.h"
-#include "platform/access.h"
+#include "access/announcer.h"
 #include "platform/windowframe.h"
 #include "spoken.h"
 

@@ -1,15 +1,21 @@
+// The application object: title, look, translations, the end of the program, the error report.
+
 #include "platform/application.h"
 
 #include "platform/messagebox.h"
 
 #include "iconpixels.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 #include <QImage>
 #include <QLocale>
 #include <QPixmap>
 #include <QPalette>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -134,4 +140,12 @@ QTranslator &playerTranslation()
     static QTranslator translator;
     static const bool loaded [[maybe_unused]] = loadTranslation(translator, QLocale::system());
     return translator;
+}
+
+QString executableFolder(const QString &argv0)
+{
+    QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (program.isEmpty() && !argv0.isEmpty())
+        program = QFileInfo(argv0.contains(u'/') ? argv0 : QStandardPaths::findExecutable(argv0)).canonicalFilePath();
+    return program.isEmpty() ? QString() : QFileInfo(program).dir().canonicalPath();
 }

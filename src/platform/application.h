@@ -1,5 +1,7 @@
 #pragma once
 
+// The application object: title, look, translations, the end of the program, the error report.
+
 #include <QApplication>
 #include <QTranslator>
 
@@ -29,6 +31,11 @@ public:
 // The error report's text: the message, with "." added when its last character
 // sorts after ".".
 QString errorReportText(const QString &message);
+
+// The folder of the running executable: where the kernel says the program is,
+// or else where `argv0`, the name it was started by, finds it; empty when
+// neither tells. The plugins' search and the ranking file's place both use it.
+QString executableFolder(const QString &argv0);
 
 // Maps the layout's font families to installed fonts with Japanese glyphs.
 void installFontSubstitutes();

@@ -1,3 +1,5 @@
+// The arrow keys of a window, given to one handler before the focus can move.
+
 #include "platform/arrowkeys.h"
 
 #include "platform/handler.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The arrow keys of a window, given to one handler before the focus can move.
+
 #include <QObject>
 
 #include <functional>

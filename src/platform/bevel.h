@@ -1,5 +1,7 @@
 #pragma once
 
+// The bevel: a lowered box line around other controls.
+
 #include <QFrame>
 
 // A bevel frame: a lowered box line around other controls, with nothing inside.

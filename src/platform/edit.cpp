@@ -1,6 +1,6 @@
-#include "platform/edit.h"
+// The one-line text field of the forms.
 
-#include "platform/access.h"
+#include "platform/edit.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -12,7 +12,6 @@ Edit::Edit(QWidget *parent) : QLineEdit(parent)
 {
     setMaxLength(std::numeric_limits<int>::max());
     colourForReadOnly();
-    installAccessibleWidgets();
 }
 
 // Measured from the caret, which the field places wherever its text has scrolled.

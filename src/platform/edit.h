@@ -1,5 +1,7 @@
 #pragma once
 
+// The one-line text field of the forms.
+
 #include <QLineEdit>
 
 // A one-line text field: white while writable and the button face while

@@ -1,12 +1,12 @@
+// The forms' fonts: layout fonts in pixels, substitute fonts, texts fitted to their controls.
+
 #include "platform/form.h"
 
-#include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QWidget>
@@ -136,51 +136,4 @@ void widenToText(QLabel *label)
     const int needed = qCeil(QFontMetricsF(label->font()).horizontalAdvance(label->text()));
     if (needed > label->contentsRect().width())
         label->resize(label->width() + needed - label->contentsRect().width(), label->height());
-}
-
-void centreFrameOn(QWidget *window, const QPoint &point)
-{
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(point);
-    window->move(frame.topLeft());
-}
-
-namespace {
-
-void centre(QWidget *window)
-{
-    if (const QScreen *screen = window->screen())
-        centreFrameOn(window, screen->availableGeometry().center());
-}
-
-// Centres the window again when its frame first shows up, then goes away.
-class CentreOnceFramed : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *window = static_cast<QWidget *>(watched);
-        if (!done_ && (event->type() == QEvent::Move || event->type() == QEvent::Show)
-            && window->frameGeometry().size() != window->size()) {
-            done_ = true;
-            centre(window);
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    bool done_ = false;
-};
-
-} // namespace
-
-void showCentred(QWidget *window)
-{
-    centre(window);
-    window->installEventFilter(new CentreOnceFramed(window));
-    window->show();
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+// The forms' fonts: layout fonts in pixels, substitute fonts, texts fitted to their controls.
+
 #include <QString>
 
 class QLabel;
 class QLineEdit;
-class QPoint;
 class QWidget;
 
 // Layout files give font sizes in points at 96 dots per inch, while the layouts
@@ -20,14 +21,6 @@ void useSubstituteFontsAlone(QWidget *form);
 // Narrows a label's font just enough for its text to fit the label's width.
 void condenseToFit(QLabel *label);
 
-
-// Moves a window so that the middle of its frame lies on `point`.
-void centreFrameOn(QWidget *window, const QPoint &point);
-
-// Shows a top-level window centred on its screen, frame included. The frame is
-// known only once the window manager has put it around the window: the window is
-// centred again then, once.
-void showCentred(QWidget *window);
 
 // Widens a label to its text where the substitute font is wider than the
 // layout's, keeping its left and top, as a label that sizes itself to its text.

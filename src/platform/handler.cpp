@@ -1,7 +1,9 @@
+// The one place that runs an event handler and reports its error.
+
 #include "platform/handler.h"
 
 #include "platform/application.h"
-#include "platform/error.h"
+#include "base/error.h"
 
 #include <exception>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The one place that runs an event handler and reports its error.
+
 #include <QObject>
 
 #include <functional>

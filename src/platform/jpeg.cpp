@@ -1,8 +1,9 @@
+// The JPEG decoder of the pictures.
+
 #include "platform/jpeg.h"
 
-#include "platform/error.h"
+#include "base/error.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <csetjmp>
@@ -145,6 +146,6 @@ QImage loadJpeg(const QString &path)
     if (failure.isEmpty())
         failure = decodeFailure(bytes, image);
     if (!failure.isEmpty())
-        throw AppError(QStringLiteral("'%1' を読み込めません: %2").arg(QDir::toNativeSeparators(path), failure));
+        throw AppError(cannotReadMessage(path, failure));
     return image;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+// The JPEG decoder of the pictures.
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>

@@ -1,3 +1,5 @@
+// The error message box.
+
 #include "platform/messagebox.h"
 
 #include "platform/windowframe.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The error message box.
+
 #include <QString>
 
 #include <functional>

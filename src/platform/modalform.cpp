@@ -1,6 +1,8 @@
+// The modal form: made for one showing, shown while its owner waits, released.
+
 #include "platform/modalform.h"
 
-#include "platform/form.h"
+#include "platform/centring.h"
 
 ModalForm::ModalForm(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
 {

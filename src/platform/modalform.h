@@ -1,5 +1,7 @@
 #pragma once
 
+// The modal form: made for one showing, shown while its owner waits, released.
+
 #include <QDialog>
 
 // A form that a window owns, made for one showing: created, shown modally while

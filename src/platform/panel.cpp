@@ -1,3 +1,5 @@
+// The panel: a bevelled, coloured area with a caption that reports clicks.
+
 #include "platform/panel.h"
 
 #include <QMouseEvent>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The panel: a bevelled, coloured area with a caption that reports clicks.
+
 #include <QLabel>
 
 // A panel with a caption: a bevelled, coloured area that reports left clicks.

@@ -1,3 +1,5 @@
+// The picture control, drawn from a JPEG file or resource.
+
 #include "platform/picture.h"
 
 #include "platform/jpeg.h"

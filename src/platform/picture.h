@@ -1,5 +1,7 @@
 #pragma once
 
+// The picture control, drawn from a JPEG file or resource.
+
 #include <QImage>
 #include <QString>
 #include <QWidget>

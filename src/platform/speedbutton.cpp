@@ -1,3 +1,5 @@
+// The flat button.
+
 #include "platform/speedbutton.h"
 
 #include <QKeyEvent>

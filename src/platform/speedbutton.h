@@ -1,5 +1,7 @@
 #pragma once
 
+// The flat button.
+
 #include <QToolButton>
 
 // A flat button: drawn without a border until the mouse is over it. It takes

@@ -1,3 +1,5 @@
+// The clock's timer, whose ticks keep true time.
+
 #include "platform/ticktimer.h"
 
 #include <QScopeGuard>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The clock's timer, whose ticks keep true time.
+
 #include <QObject>
 #include <QTimer>
 

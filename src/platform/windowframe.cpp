@@ -1,3 +1,5 @@
+// A desktop's workaround: the window frame that the toolkit draws itself on Wayland.
+
 #include "platform/windowframe.h"
 
 #include <QAbstractButton>

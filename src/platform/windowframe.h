@@ -1,5 +1,7 @@
 #pragma once
 
+// A desktop's workaround: the window frame that the toolkit draws itself on Wayland.
+
 class QWidget;
 
 // Whether the desktop leaves each window's frame to the program, as a Wayland

@@ -2,7 +2,7 @@
 
 #include "rankfile/bytes.h"
 
-#include "platform/error.h"
+#include "base/error.h"
 
 #include <algorithm>
 #include <array>

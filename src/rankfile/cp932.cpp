@@ -2,7 +2,7 @@
 
 #include "rankfile/cp932.h"
 
-#include "platform/error.h"
+#include "base/error.h"
 
 #include <QHash>
 

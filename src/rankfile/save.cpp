@@ -2,7 +2,7 @@
 
 #include "rankfile/save.h"
 
-#include "platform/error.h"
+#include "base/error.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +30,7 @@ QString shownPath(const RankFilePlace &place)
 
 [[noreturn]] void failReading(const RankFilePlace &place, const QString &reason)
 {
-    throw AppError(QStringLiteral("'%1' を読み込めません: %2").arg(shownPath(place), reason));
+    throw AppError(cannotReadMessage(place.path, reason));
 }
 
 [[noreturn]] void failSaving(const RankFilePlace &place, const QString &reason)

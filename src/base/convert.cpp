@@ -1,6 +1,8 @@
-#include "platform/convert.h"
+// Text to numbers, failing with the program's own message.
 
-#include "platform/error.h"
+#include "base/convert.h"
+
+#include "base/error.h"
 
 int StrToInt(QStringView text)
 {

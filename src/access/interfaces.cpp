@@ -1,12 +1,16 @@
-#include "platform/access.h"
+// The accessible interfaces of the program's own widgets, and the one factory and
+// update handler through which screen readers are told of them.
 
+#include "access/interfaces.h"
+
+#include "access/readername.h"
 #include "platform/edit.h"
 
-#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 
@@ -97,10 +101,6 @@ public:
     QString text(QAccessible::Text) const override { return {}; }
 };
 
-// The property of a menu item that holds its name for screen readers, when it is
-// not the caption.
-constexpr char NameProperty[] = "readerName";
-
 QMenu *menuOf(const QAction *action)
 {
     for (QObject *owner : action->associatedObjects())
@@ -138,11 +138,11 @@ public:
         switch (t) {
         case QAccessible::Name: {
             // A name of its own says what the item does: it needs no description.
-            const QString name = action_->property(NameProperty).toString();
+            const QString name = action_->property(ReaderNameProperty).toString();
             return name.isEmpty() ? QString(action_->text()).remove(QLatin1Char('&')) : name;
         }
         case QAccessible::Description:
-            return action_->property(NameProperty).toString().isEmpty() ? action_->statusTip() : QString();
+            return action_->property(ReaderNameProperty).toString().isEmpty() ? action_->statusTip() : QString();
         default: return {};
         }
     }
@@ -320,7 +320,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         if (auto *edit = qobject_cast<Edit *>(object))
             return new EditAccessible(edit);
     if (className == QLatin1String("ShadowLabel"))
-        if (auto *label = qobject_cast<ShadowLabel *>(object))
+        if (auto *label = qobject_cast<QWidget *>(object))
             return new ShadowAccessible(label);
     if (menuItemsDescribed && className == QLatin1String("QAction"))
         if (auto *action = qobject_cast<QAction *>(object))
@@ -331,7 +331,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         if (auto *picture = qobject_cast<QWidget *>(object); picture && !picture->accessibleName().isEmpty())
             return new QAccessibleWidget(picture, QAccessible::Graphic);
     if (className == QLatin1String("ClockLabel"))
-        if (auto *label = qobject_cast<ClockLabel *>(object))
+        if (auto *label = qobject_cast<QLabel *>(object))
             return new ClockAccessible(label);
     // A panel that takes the keyboard is the board: a screen reader says its
     // name alone when it takes the focus, not the cells on it.
@@ -339,12 +339,12 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         if (auto *panel = qobject_cast<QWidget *>(object); panel && panel->focusPolicy() != Qt::NoFocus)
             return new QAccessibleWidget(panel, QAccessible::Canvas);
     if (className == QLatin1String("Announcer"))
-        if (auto *announcer = qobject_cast<Announcer *>(object))
+        if (auto *announcer = qobject_cast<QWidget *>(object))
             return new QAccessibleWidget(announcer, QAccessible::StatusBar);
     if (className == QLatin1String("QWidget")) {
         auto *widget = qobject_cast<QWidget *>(object);
         // The lines have no class of their own for Qt to name; their status bar tells them.
-        if (widget && qobject_cast<Announcer *>(widget->parent()))
+        if (widget && widget->parent() && widget->parent()->inherits("Announcer"))
             return new QAccessibleWidget(widget, announcedRole);
         // A window of plain widgets is a frame, in which a screen reader finds
         // the title and the status bar; Qt would call it a filler.
@@ -353,8 +353,6 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     }
     return nullptr;
 }
-
-constexpr int AnnouncedLines = 4;
 
 // Every change told to screen readers passes here. While a popup menu is open
 // its window stays the active one: the activation that the toolkit tells again
@@ -388,96 +386,8 @@ QString accessibleText(const QString &text)
     return shown;
 }
 
-ShadowLabel::ShadowLabel(QWidget *parent) : QLabel(parent)
-{
-    installAccessibleWidgets();
-}
-
 void describeMenuItemsByStatusTip()
 {
     installAccessibleWidgets();
     menuItemsDescribed = true;
-}
-
-namespace {
-// What the control shows as its name: a window's title, a button's or menu item's text.
-QString captionOf(const QObject *control)
-{
-    if (const auto *action = qobject_cast<const QAction *>(control))
-        return QString(action->text()).remove(QLatin1Char('&'));
-    if (const auto *button = qobject_cast<const QAbstractButton *>(control))
-        return QString(button->text()).remove(QLatin1Char('&'));
-    if (const auto *widget = qobject_cast<const QWidget *>(control); widget && widget->isWindow())
-        return widget->windowTitle();
-    return {};
-}
-
-// Whether the player's screen reader reads the captions as they stand, and the
-// menu items' descriptions after them: the translation says so for its language,
-// as Japanese does.
-bool readersHearCaptions()
-{
-    return ReaderName::tr("names of their own",
-                                       "how a screen reader hears the controls: \"captions\" where it reads "
-                                       "the captions as they stand, with the menu items' descriptions")
-           == QLatin1String("captions");
-}
-} // namespace
-
-void nameForScreenReaders(QObject *control, const QString &name)
-{
-    // Read as the captions, the controls are told as the toolkit tells them.
-    if (readersHearCaptions() && name == captionOf(control))
-        return;
-    if (auto *widget = qobject_cast<QWidget *>(control))
-        widget->setAccessibleName(name);
-    else
-        control->setProperty(NameProperty, name);
-}
-
-// A label with an accessible name of its own announces no change of its text;
-// the name stays as the layout sets it.
-ClockLabel::ClockLabel(QWidget *parent) : QLabel(parent)
-{
-    installAccessibleWidgets();
-}
-
-Announcer::Announcer(QWidget *window) : QWidget(window)
-{
-    installAccessibleWidgets();
-    setObjectName(QStringLiteral("Announcer"));
-    setGeometry(0, 0, 1, 1);
-    setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    for (int i = 0; i < AnnouncedLines; ++i) {
-        auto *line = new QWidget(this);
-        line->setGeometry(0, 0, 0, 0);
-        line->hide();
-        lines_.append(line);
-    }
-}
-
-// The line shows in the next notification, the one before it hides: screen
-// readers speak a notification that shows, and read the status bar as the
-// lines that show. A hidden line also has no size, so that a reader that asks
-// where it is knows that it is not on the screen.
-void Announcer::announce(const QString &line)
-{
-    if (last_ >= 0) {
-        lines_[last_]->hide();
-        lines_[last_]->resize(0, 0);
-    }
-    last_ = (last_ + 1) % lines_.size();
-    lines_[last_]->setAccessibleName(line);
-    lines_[last_]->resize(1, 1);
-    lines_[last_]->show();
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QAccessibleAnnouncementEvent spoken(lines_[last_], line);
-    QAccessible::updateAccessibility(&spoken);
-#endif
-}
-
-QString Announcer::lastLine() const
-{
-    return last_ >= 0 ? lines_[last_]->accessibleName() : QString();
 }

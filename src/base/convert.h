@@ -1,5 +1,7 @@
 #pragma once
 
+// Text to numbers, failing with the program's own message.
+
 #include <QString>
 #include <QStringView>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The program's one error type, and the texts that more than one room gives it.
+
 #include <QByteArray>
 #include <QString>
 
@@ -25,3 +27,7 @@ private:
     QString message_;
     QByteArray utf8_;
 };
+
+// The message of a file that cannot be read: the path as the desktop writes it,
+// and why.
+QString cannotReadMessage(const QString &path, const QString &reason);

@@ -1,0 +1,51 @@
+// The announcer: the status bar whose lines a screen reader speaks as they show.
+
+#include "access/announcer.h"
+
+#include "access/interfaces.h"
+
+#include <QAccessible>
+
+namespace {
+constexpr int AnnouncedLines = 4;
+} // namespace
+
+Announcer::Announcer(QWidget *window) : QWidget(window)
+{
+    installAccessibleWidgets();
+    setObjectName(QStringLiteral("Announcer"));
+    setGeometry(0, 0, 1, 1);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (int i = 0; i < AnnouncedLines; ++i) {
+        auto *line = new QWidget(this);
+        line->setGeometry(0, 0, 0, 0);
+        line->hide();
+        lines_.append(line);
+    }
+}
+
+// The line shows in the next notification, the one before it hides: screen
+// readers speak a notification that shows, and read the status bar as the
+// lines that show. A hidden line also has no size, so that a reader that asks
+// where it is knows that it is not on the screen.
+void Announcer::announce(const QString &line)
+{
+    if (last_ >= 0) {
+        lines_[last_]->hide();
+        lines_[last_]->resize(0, 0);
+    }
+    last_ = (last_ + 1) % lines_.size();
+    lines_[last_]->setAccessibleName(line);
+    lines_[last_]->resize(1, 1);
+    lines_[last_]->show();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent spoken(lines_[last_], line);
+    QAccessible::updateAccessibility(&spoken);
+#endif
+}
+
+QString Announcer::lastLine() const
+{
+    return last_ >= 0 ? lines_[last_]->accessibleName() : QString();
+}

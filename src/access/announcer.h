@@ -1,0 +1,33 @@
+#pragma once
+
+// The lines spoken to the player by a screen reader: a status bar that only
+// assistive technology sees.
+
+#include <QList>
+#include <QWidget>
+
+// Lines spoken to the player by a screen reader, whatever control has the
+// keyboard focus: the window's status line, which only assistive technology
+// sees. Each line is a notification in that status bar; screen readers speak a
+// notification when it shows, as they do a desktop's status messages.
+class Announcer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // A status bar of one transparent pixel in the corner of `window` that takes
+    // no clicks: screen readers read only the status bar items they find on
+    // the screen.
+    explicit Announcer(QWidget *window);
+
+    // Speaks `line`, also when it is the line spoken last.
+    void announce(const QString &line);
+    // The line spoken last; empty before the first.
+    QString lastLine() const;
+
+private:
+    // A few notifications take the lines in turn, so that a screen reader that
+    // comes late to one still finds its own line there.
+    QList<QWidget *> lines_;
+    qsizetype last_ = -1;
+};

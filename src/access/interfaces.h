@@ -1,0 +1,21 @@
+#pragma once
+
+// How screen readers are told of the program's own widgets: the factory of their
+// accessible interfaces, and what a reader is given of a text.
+
+#include <QString>
+
+// Makes the program's own widgets known to screen readers as what they are: the
+// labels (access/labels.h), the announcer's status bar and lines
+// (access/announcer.h), the text fields (platform/edit.h), the pictures with a
+// name, the board, the windows. The labels and the announcer call it as they
+// are made, the Top 10 before it makes its fields.
+void installAccessibleWidgets();
+
+// What a screen reader is given of a text: each NUL, which the accessibility bus
+// cannot carry and would cut the text at, as the symbol that shows a NUL.
+QString accessibleText(const QString &text);
+
+// Menu items whose status tip says what they do: screen readers find the tip
+// as the item's description.
+void describeMenuItemsByStatusTip();
