@@ -314,6 +314,8 @@ constexpr QAccessible::Role announcedRole = QAccessible::AlertMessage;
 constexpr QAccessible::Role announcedRole = QAccessible::Notification;
 #endif
 
+const QLatin1String ToldLineName("ToldWithWindow");
+
 QAccessibleInterface *factory(const QString &className, QObject *object)
 {
     if (className == QLatin1String("Edit"))
@@ -346,6 +348,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         // The lines have no class of their own for Qt to name; their status bar tells them.
         if (widget && qobject_cast<Announcer *>(widget->parent()))
             return new QAccessibleWidget(widget, announcedRole);
+        if (widget && widget->objectName() == ToldLineName)
+            return new QAccessibleWidget(widget, QAccessible::StaticText);
         // A window of plain widgets is a frame, in which a screen reader finds
         // the title and the status bar; Qt would call it a filler.
         if (widget && widget->isWindow() && widget->windowType() == Qt::Window)
@@ -475,6 +479,27 @@ void Announcer::announce(const QString &line)
     QAccessibleAnnouncementEvent spoken(lines_[last_], line);
     QAccessible::updateAccessibility(&spoken);
 #endif
+}
+
+void tellWithWindow(QWidget *window, const QString &line)
+{
+    installAccessibleWidgets();
+    auto *told = window->findChild<QWidget *>(ToldLineName, Qt::FindDirectChildrenOnly);
+    if (!told) {
+        told = new QWidget(window);
+        told->setObjectName(ToldLineName);
+        told->setGeometry(0, 0, 1, 1);
+        told->setFocusPolicy(Qt::NoFocus);
+        told->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    told->setAccessibleName(line);
+    told->show();
+}
+
+QString toldWithWindow(const QWidget *window)
+{
+    const auto *told = window->findChild<QWidget *>(ToldLineName, Qt::FindDirectChildrenOnly);
+    return told ? told->accessibleName() : QString();
 }
 
 QString Announcer::lastLine() const
