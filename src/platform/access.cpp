@@ -486,8 +486,11 @@ void tellWithWindow(QWidget *window, const QString &line)
     installAccessibleWidgets();
     auto *told = window->findChild<QWidget *>(ToldLineName, Qt::FindDirectChildrenOnly);
     if (!told) {
-        told = new QWidget(window);
+        // Named before it joins the window: the toolkit may make its accessible
+        // object, by the name, as soon as it is a child there.
+        told = new QWidget;
         told->setObjectName(ToldLineName);
+        told->setParent(window);
         told->setGeometry(0, 0, 1, 1);
         told->setFocusPolicy(Qt::NoFocus);
         told->setAttribute(Qt::WA_TransparentForMouseEvents);
