@@ -186,7 +186,9 @@ def ear_dialogs(program):
             orca.wait_for(sentence(item), what=f"Orca to read the menu's item {item!r}")
         s.key("Escape")
         time.sleep(0.5)
+        # From the first item on: a line of the dialog before may still be on its way.
         told = said_lines(orca, mark)
+        told = told[next((i for i, line in enumerate(told) if sentence(items[0]).fullmatch(line)), 0):]
         check(len(told) >= len(items) and all(sentence(item).fullmatch(line) for item, line in zip(items, told)),
               f"Orca said more in the menu than its items: {told}")
         longest = max(map(speech_seconds, items))
