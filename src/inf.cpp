@@ -53,7 +53,7 @@ TForm3::TForm3(QWidget *owner) : ModalForm(owner)
     // A screen reader reads every line as the dialog opens, then the one
     // control, the way out, which has the focus.
     nameForScreenReaders(this, ReaderName::tr("Information", "the dialog"));
-    setAccessibleDescription(spokenLines({Label6->text(), Label4->text(), Label1->text(), Label2->text(), Label3->text()}));
+    tellWithWindow(this, spokenLines({Label6->text(), Label4->text(), Label1->text(), Label2->text(), Label3->text()}));
     SpeedButton1->setFocus();
     announcer_ = new Announcer(this);
 }

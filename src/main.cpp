@@ -185,7 +185,7 @@ void TForm1::Button3Click()
     if (const std::optional<StoredTable> stored = ReadRankFile(RankFileName))
         form->setFieldTexts(stored->table);
     // A screen reader reads the whole table as the dialog opens.
-    form->setAccessibleDescription(spokenTable(form->fieldTexts()));
+    tellWithWindow(form.get(), spokenTable(form->fieldTexts()));
     form->ShowModal();
 }
 
@@ -316,7 +316,7 @@ void TForm1::placeFinishTime(const QString &clockText)
     const FinishEntry entry = openFinishEntry(RankFileName, clockText);
     const std::unique_ptr<TForm2, ModalForm::Releaser> form(new TForm2(this, entry));
     Form2 = form.get();
-    form->setAccessibleDescription(spokenFinish(clockText, entry.rank));
+    tellWithWindow(form.get(), spokenFinish(clockText, entry.rank));
     form->ShowModal();
     if (!form->savedLine.isEmpty())
         announcer_->announce(form->savedLine);

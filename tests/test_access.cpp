@@ -279,7 +279,7 @@ private slots:
         form->Timer1->setEnabled(true);
         QString description, time;
         QVERIFY(withModalDialog<TForm2>(this, [this] { press(*form, Qt::Key_Left); }, [&](TForm2 *dialog) {
-            description = dialog->accessibleDescription();
+            description = toldWithWindow(dialog);
             time = dialog->field(2)->text();
             pressOk(dialog);
         }));
@@ -307,7 +307,7 @@ private slots:
         const QWidget *showing = shownLine(*form);
         QString description;
         QVERIFY(withModalDialog<TForm2>(this, [this] { press(*form, Qt::Key_Left); }, [&](TForm2 *dialog) {
-            description = dialog->accessibleDescription();
+            description = toldWithWindow(dialog);
             pressOk(dialog);
         }));
         // The finish is told with the dialog alone: nothing is said once it closes.

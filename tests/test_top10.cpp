@@ -3,6 +3,7 @@
 
 #include "lank.h"
 #include "main.h"
+#include "access/announcer.h"
 #include "platform/application.h"
 #include "platform/edit.h"
 #include "platform/handler.h"
@@ -322,7 +323,7 @@ private slots:
                 QFile::remove(rankFile());
             QString opening;
             QVERIFY(withDialog([&] { form->Button3Click(); }, [&](TForm2 *dialog) {
-                opening = dialog->accessibleDescription();
+                opening = toldWithWindow(dialog);
                 described.clear();
                 for (int k = 1; k <= 10; ++k)
                     described << dialog->field(2 * k - 1)->accessibleDescription();

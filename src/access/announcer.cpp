@@ -45,6 +45,30 @@ void Announcer::announce(const QString &line)
 #endif
 }
 
+void tellWithWindow(QWidget *window, const QString &line)
+{
+    installAccessibleWidgets();
+    auto *told = window->findChild<QWidget *>(ToldLineName, Qt::FindDirectChildrenOnly);
+    if (!told) {
+        // Named before it joins the window: the toolkit may make its accessible
+        // object, by the name, as soon as it is a child there.
+        told = new QWidget;
+        told->setObjectName(ToldLineName);
+        told->setParent(window);
+        told->setGeometry(0, 0, 1, 1);
+        told->setFocusPolicy(Qt::NoFocus);
+        told->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    told->setAccessibleName(line);
+    told->show();
+}
+
+QString toldWithWindow(const QWidget *window)
+{
+    const auto *told = window->findChild<QWidget *>(ToldLineName, Qt::FindDirectChildrenOnly);
+    return told ? told->accessibleName() : QString();
+}
+
 QString Announcer::lastLine() const
 {
     return last_ >= 0 ? lines_[last_]->accessibleName() : QString();

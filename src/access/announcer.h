@@ -6,6 +6,16 @@
 #include <QList>
 #include <QWidget>
 
+// The line that a screen reader says with `window` as it opens, once, after the
+// window's name and kind ("Top 10 dialog. Rank 1 in ..."). The line is a label of
+// one transparent pixel in the window's corner, the only one of several words
+// there: a reader that says a dialog's description with it says that twice
+// (Orca 48 and later, as the dialog's own text and again as its description),
+// while every reader says a dialog's lone label once.
+void tellWithWindow(QWidget *window, const QString &line);
+// The line told with `window`; empty where none is.
+QString toldWithWindow(const QWidget *window);
+
 // Lines spoken to the player by a screen reader, whatever control has the
 // keyboard focus: the window's status line, which only assistive technology
 // sees. Each line is a notification in that status bar; screen readers speak a

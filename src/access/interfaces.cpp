@@ -346,6 +346,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         // The lines have no class of their own for Qt to name; their status bar tells them.
         if (widget && widget->parent() && widget->parent()->inherits("Announcer"))
             return new QAccessibleWidget(widget, announcedRole);
+        if (widget && widget->objectName() == ToldLineName)
+            return new QAccessibleWidget(widget, QAccessible::StaticText);
         // A window of plain widgets is a frame, in which a screen reader finds
         // the title and the status bar; Qt would call it a filler.
         if (widget && widget->isWindow() && widget->windowType() == Qt::Window)

@@ -12,6 +12,10 @@
 // are made, the Top 10 before it makes its fields.
 void installAccessibleWidgets();
 
+// The object name of the line that a window tells as it opens (tellWithWindow),
+// which the accessible widgets make a label.
+inline const QLatin1String ToldLineName("ToldWithWindow");
+
 // What a screen reader is given of a text: each NUL, which the accessibility bus
 // cannot carry and would cut the text at, as the symbol that shows a NUL.
 QString accessibleText(const QString &text);

@@ -8,7 +8,8 @@ import statistics
 import wave
 
 from display import *  # noqa: F401,F403 (the shared session, helpers and @case)
-from cases_orca import ARROW_FOR, Orca, spoken_board, spoken_gap, spoken_move, TIME, spoken_tenths
+from cases_orca import (ARROW_FOR, Orca, TIME, button, field, orcas_own, sentence, spoken_board, spoken_gap,
+                        spoken_move, spoken_tenths)
 
 MOVE_SECONDS = 1.5
 FINISH_SECONDS = 6
@@ -38,8 +39,8 @@ def figure(name, seconds):
 
 
 def said_lines(orca, mark):
-    """The lines spoken from mark on, without Orca's echo of the keys (which ends in a blank)."""
-    return [line for line in orca.spoken()[mark:] if not line.endswith(" ")]
+    """The lines spoken from mark on, without Orca's own (its echo of the keys)."""
+    return [line for line in orca.spoken()[mark:] if not orcas_own(line)]
 
 
 def started(s, program, extra_env=None):
@@ -49,7 +50,7 @@ def started(s, program, extra_env=None):
     s.start_program(dict(ENGLISH, **(extra_env or {})))
     wid = s.wait_window(TITLE)
     wait_focus(s, wid)
-    orca.wait_for("Start push button.", what="Orca to read the focus on Start")
+    orca.wait_for(button("Start"), what="Orca to read the focus on Start")
     return orca, wid
 
 
@@ -68,10 +69,10 @@ def ear_game(program):
         s.start_program(dict(ENGLISH, **frozen_wall_clock()))
         wid = s.wait_window(TITLE)
         wait_focus(s, wid)
-        orca.wait_for("Start push button.", what="Orca to read the focus on Start")
+        orca.wait_for(button("Start"), what="Orca to read the focus on Start")
 
         s.key("space")
-        orca.wait_for("Board canvas.", what="the game to take the focus to the board")
+        orca.wait_for(sentence("Board canvas."), what="the game to take the focus to the board")
         orca.wait_for("New game. " + spoken_board(deal))
         # Space and Enter on the board say where the gap is, and deal nothing; so does G.
         mark = orca.heard
@@ -112,11 +113,11 @@ def ear_game(program):
         check(sum(1 for line in orca.spoken() if "Rank 1 in" in line) == 1, "the finish was said more than once")
 
         # The save as the finish said: a name, Shift+Tab to OK, Space.
-        orca.wait_for("Your new record.", what="Orca to read the name field")
+        orca.wait_for(sentence("Your new record."), what="Orca to read the name field")
         s.tool("xdotool", "type", "--delay", "50", "Ann")
-        orca.wait_for("n ", what="Orca to echo the name typed")
-        s.key("shift+Tab")
-        orca.wait_for(re.compile(r"OK push button\.?"), what="Shift+Tab to reach OK")
+        orca.wait_for(re.compile("n ?"), what="Orca to echo the name typed")
+        key_chord(s.display, "Shift_L", "Tab")
+        orca.wait_for(button("OK"), what="Shift+Tab to reach OK")
         s.key("space")
         orca.wait_for("Saved: Ann, rank 1.", what="Orca to tell the save")
         files = s.rank_files()
@@ -139,10 +140,10 @@ def ear_dialogs(program):
 
         # The Top 10: Tab twice and Space open it, and it is read in one line.
         s.tool("xdotool", "key", "--delay", "150", "Tab", "Tab")
-        orca.wait_for("Top 10 push button.", what="Orca to read Top10 by its English name")
+        orca.wait_for(button("Top 10"), what="Orca to read Top10 by its English name")
         s.key("space")
         mark = orca.heard
-        opening = orca.wait_for("Top 10 dialog Rank 1: Ann, 1 minute 5.2 seconds. Ranks 2 to 10: free.",
+        opening = orca.wait_for(re.compile(r"Top 10 dialog\.? Rank 1: Ann, 1 minute 5\.2 seconds\. Ranks 2 to 10: free\."),
                                 what="Orca to read the whole table as the view opens")
         told = said_lines(orca, mark)
         told = told[:told.index(opening) + 1]
@@ -150,18 +151,18 @@ def ear_dialogs(program):
         print(f"  the Top 10: {told} in {table_seconds:.2f} s, no key after it opened", flush=True)
         figure("top10", table_seconds)
         check(table_seconds <= TABLE_SECONDS, f"the Top 10 takes {table_seconds:.2f} s to hear: {told}")
-        orca.wait_for("Name, rank 1 read only text.")
-        s.key("shift+Tab")
-        orca.wait_for(re.compile(r"OK push button\.?"), what="Shift+Tab to reach OK in the view")
+        orca.wait_for(field("Name, rank 1", read_only=True))
+        key_chord(s.display, "Shift_L", "Tab")
+        orca.wait_for(button("OK"), what="Shift+Tab to reach OK in the view")
         s.key("space")
-        orca.wait_for("Top 10 push button.", what="the focus back on Top10")
+        orca.wait_for(button("Top 10"), what="the focus back on Top10")
 
         # The information dialog: every line on opening, then the way out.
         s.key("Tab")
-        orca.wait_for("Information push button.", what="Orca to read Inf by its English name")
+        orca.wait_for(button("Information"), what="Orca to read Inf by its English name")
         mark = orca.heard
         s.key("space")
-        orca.wait_for("Close push button.", what="Orca to read the way out")
+        orca.wait_for(button("Close"), what="Orca to read the way out")
         heard = said_lines(orca, mark)
         text = " ".join(heard)
         for line in ("Information dialog", "Tilvaro. Version 1.00.", "Copyright (C) 2026 Tilvaro developers.",
@@ -171,22 +172,25 @@ def ear_dialogs(program):
         figure("information", sum(map(speech_seconds, heard)))
         for key in ("Escape", "Tab"):
             s.key(key)
-            orca.wait_for("Press Space to close.", what=f"{key} to say how to close the dialog")
+            orca.wait_for(sentence("Press Space to close."), what=f"{key} to say how to close the dialog")
         s.key("space")
-        orca.wait_for("Information push button.", what="the focus back on Inf")
+        orca.wait_for(button("Information"), what="the focus back on Inf")
 
         # The menu: each item by its English name, nothing said between them.
         mark = orca.heard
-        s.key("shift+F10")
+        key_chord(s.display, "Shift_L", "F10")
         items = ["Start.", "Show the Top 10.", "Information.", "Exit."]
         for n, item in enumerate(items):
             if n:
                 s.key("Down")
-            orca.wait_for(item, what=f"Orca to read the menu's item {item!r}")
+            orca.wait_for(sentence(item), what=f"Orca to read the menu's item {item!r}")
         s.key("Escape")
         time.sleep(0.5)
+        # From the first item on: a line of the dialog before may still be on its way.
         told = said_lines(orca, mark)
-        check(told[:len(items)] == items, f"Orca said more in the menu than its items: {told}")
+        told = told[next((i for i, line in enumerate(told) if sentence(items[0]).fullmatch(line)), 0):]
+        check(len(told) >= len(items) and all(sentence(item).fullmatch(line) for item, line in zip(items, told)),
+              f"Orca said more in the menu than its items: {told}")
         longest = max(map(speech_seconds, items))
         print(f"  the menu: {items}, the longest in {longest:.2f} s", flush=True)
         figure("menu_item_max", longest)

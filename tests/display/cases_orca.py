@@ -136,8 +136,10 @@ def in_status_bar(line):
     return re.compile(r"(?:alert |notification )?" + re.escape(line))
 
 
-# The keys the case presses, as Orca echoes them.
-KEY_ECHOES = {"space", "insert", "enter", "return", "tab", "escape", "left", "right", "up", "down", "t", "b"}
+# The keys the case presses, as Orca echoes them (a modifier pressed as a key of
+# its own, as key_chord does, by its side).
+KEY_ECHOES = {"space", "insert", "enter", "return", "tab", "escape", "left", "right", "up", "down", "t", "b",
+              "shift", "left shift", "f10"}
 
 
 def orcas_own(line):
