@@ -51,9 +51,11 @@ TForm3::TForm3(QWidget *owner) : ModalForm(owner)
                    Label1, Label2, Label3, Label4, Label5, Label6};
     connectHandler(SpeedButton1, &QToolButton::clicked, this, &TForm3::SpeedButton1Click);
     // A screen reader reads every line as the dialog opens, then the one
-    // control, the way out, which has the focus.
+    // control, the way out, which has the focus. The copyright line is left out
+    // of the told line: a reader says it anyway, after that line, as a label of
+    // several words among the dialog's children, and would say it twice.
     nameForScreenReaders(this, ReaderName::tr("Information", "the dialog"));
-    tellWithWindow(this, spokenLines({Label6->text(), Label4->text(), Label1->text(), Label2->text(), Label3->text()}));
+    tellWithWindow(this, spokenLines({Label6->text(), Label4->text(), Label2->text(), Label3->text()}));
     SpeedButton1->setFocus();
     announcer_ = new Announcer(this);
 }

@@ -168,6 +168,7 @@ def ear_dialogs(program):
         for line in ("Information dialog", "Tilvaro. Version 1.00.", "Copyright (C) 2026 Tilvaro developers.",
                      "Email tilvaro@example.org.", "URL https://tilvaro.example.org/."):
             check(line in text, f"Orca did not read {line!r} as the information dialog opened: {heard}")
+        check(text.count("Copyright") == 1, f"Orca read the copyright line more than once: {heard}")
         print(f"  the information dialog: {heard} in {sum(map(speech_seconds, heard)):.2f} s", flush=True)
         figure("information", sum(map(speech_seconds, heard)))
         for key in ("Escape", "Tab"):
