@@ -167,7 +167,8 @@ def ear_dialogs(program):
         text = " ".join(heard)
         for line in ("Information dialog", "Tilvaro. Version 1.00.", "Copyright (C) 2026 Tilvaro developers.",
                      "Email tilvaro@example.org.", "URL https://tilvaro.example.org/."):
-            check(line in text, f"Orca did not read {line!r} as the information dialog opened: {heard}")
+            # The period Orca may leave off a line's end.
+            check(line.removesuffix(".") in text, f"Orca did not read {line!r} as the information dialog opened: {heard}")
         check(text.count("Copyright") == 1, f"Orca read the copyright line more than once: {heard}")
         print(f"  the information dialog: {heard} in {sum(map(speech_seconds, heard)):.2f} s", flush=True)
         figure("information", sum(map(speech_seconds, heard)))
