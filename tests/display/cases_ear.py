@@ -178,8 +178,14 @@ def ear_dialogs(program):
         s.key("space")
         orca.wait_for(button("Information"), what="the focus back on Inf")
 
-        # The menu: each item by its English name, nothing said between them.
-        mark = orca.heard
+        # The menu: each item by its English name, nothing said between them. Orca
+        # 48 may still be saying the dialog's last lines: they are let end first.
+        said_before = -1
+        while said_before != len(orca.spoken()):
+            said_before = len(orca.spoken())
+            time.sleep(1)
+        mark = len(orca.spoken())
+        orca.heard = max(orca.heard, mark)
         key_chord(s.display, "Shift_L", "F10")
         items = ["Start.", "Show the Top 10.", "Information.", "Exit."]
         for n, item in enumerate(items):
