@@ -182,11 +182,20 @@ check_deb() {
     # notice about running as root (as CI does) is not about them.
     # What it leaves in its temporary folder (mldbm-elf-* files) goes with this
     # test's own.
+    # Three pedantic tags of the newer lintian of unstable are about defaults that
+    # changed after Debian 12, whose tools need what they call redundant or old:
+    # debhelper compat 13 (14 is not stable there), Priority: optional and
+    # Rules-Requires-Root: no (Debian 12's lintian asks for the field). Debian
+    # 12's lintian knows none of them, so they are left aside here, not by its
+    # --suppress-tags.
     mkdir "$tmp/lintian-tmp"
-    TMPDIR=$tmp/lintian-tmp lintian --pedantic --fail-on error,warning,pedantic "$changes" >"$tmp/lintian" 2>&1 \
+    TMPDIR=$tmp/lintian-tmp lintian --pedantic --fail-on error,warning "$changes" >"$tmp/lintian" 2>&1 \
         && verdict=0 || verdict=$?
     grep -v '^running with root privileges is not recommended!$' "$tmp/lintian" >&2 || true
-    [ "$verdict" -eq 0 ] || fail "lintian found errors, warnings or pedantic tags (above)"
+    [ "$verdict" -eq 0 ] || fail "lintian found errors or warnings (above)"
+    ! grep '^P: ' "$tmp/lintian" \
+        | grep -qvE ': (package-uses-old-debhelper-compat-version|redundant-priority-optional-field|redundant-rules-requires-root-no-field)( |$)' \
+        || fail "lintian found pedantic tags (above)"
 
     # The build log shows every compiler and linker call: each one with the
     # hardening flags of dpkg-buildflags.
