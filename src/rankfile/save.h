@@ -73,7 +73,6 @@ public:
 
 private:
     void take();
-    bool tryLock(OpenFile file, bool lockFile);
 
     RankFilePlace place_;
     WalkedFile file_;

@@ -43,6 +43,15 @@ def said_lines(orca, mark):
     return [line for line in orca.spoken()[mark:] if not orcas_own(line)]
 
 
+def told_until(orca, mark, wanted, what):
+    """Waits for the line `wanted` and returns it with the lines said from mark up to
+    it, and the seconds they take to say."""
+    line = orca.wait_for(wanted, what=what)
+    heard = said_lines(orca, mark)
+    told = heard[:heard.index(line) + 1]
+    return line, told, sum(map(speech_seconds, told))
+
+
 def started(s, program, extra_env=None):
     s.start_x(window_manager=True)
     start_accessibility_bus(s)
@@ -101,12 +110,9 @@ def ear_game(program):
         # The finish: from the winning move until the player knows the time, the
         # rank and the keys that save it.
         mark = orca.heard
-        finish = orca.wait_for(re.compile(f"Top 10 dialog\\.? Rank 1 in {TIME}, "
-                                          "type a name then Shift Tab to OK\\."),
-                               what="Orca to tell the finish with the Top-10 dialog")
-        heard = said_lines(orca, mark)
-        told = heard[:heard.index(finish) + 1]
-        finish_seconds = sum(map(speech_seconds, told))
+        finish, told, finish_seconds = told_until(orca, mark, re.compile(f"Top 10 dialog\\.? Rank 1 in {TIME}, "
+                                                                         "type a name then Shift Tab to OK\\."),
+                                                  "Orca to tell the finish with the Top-10 dialog")
         print(f"  finish: {told} in {finish_seconds:.2f} s", flush=True)
         figure("finish", finish_seconds)
         check(finish_seconds <= FINISH_SECONDS, f"the finish takes {finish_seconds:.2f} s to say: {told}")
@@ -143,11 +149,9 @@ def ear_dialogs(program):
         orca.wait_for(button("Top 10"), what="Orca to read Top10 by its English name")
         s.key("space")
         mark = orca.heard
-        opening = orca.wait_for(re.compile(r"Top 10 dialog\.? Rank 1: Ann, 1 minute 5\.2 seconds\. Ranks 2 to 10: free\."),
-                                what="Orca to read the whole table as the view opens")
-        told = said_lines(orca, mark)
-        told = told[:told.index(opening) + 1]
-        table_seconds = sum(map(speech_seconds, told))
+        _, told, table_seconds = told_until(
+            orca, mark, re.compile(r"Top 10 dialog\.? Rank 1: Ann, 1 minute 5\.2 seconds\. Ranks 2 to 10: free\."),
+            "Orca to read the whole table as the view opens")
         print(f"  the Top 10: {told} in {table_seconds:.2f} s, no key after it opened", flush=True)
         figure("top10", table_seconds)
         check(table_seconds <= TABLE_SECONDS, f"the Top 10 takes {table_seconds:.2f} s to hear: {told}")

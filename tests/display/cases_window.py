@@ -62,6 +62,14 @@ def startup(program, window_manager=True):
             raise CaseFailure(f"the window is not centred with its frame: {frame_centred.last}")
 
 
+def drawn_board(s, wid):
+    """The window's client area once its board is drawn, and the clock's pixels then."""
+    client = s.geometry(wid)
+    before = wait_screen(s, lambda image: board_colours(image, client)[(4, 4)] == INFO_TIP, 10,
+                         "the board to be drawn")
+    return client, clock_pixels(before, client)
+
+
 @case
 def game(program):
     """Enter starts a game, a click slides a tile, the clock counts, Exit ends the program."""
@@ -69,10 +77,7 @@ def game(program):
         s.start_x(window_manager=True)
         wid = start_main_window(s)
         wait_focus(s, wid)
-        client = s.geometry(wid)
-        before = wait_screen(s, lambda image: board_colours(image, client)[(4, 4)] == INFO_TIP, 10,
-                             "the board to be drawn")
-        clock_before = clock_pixels(before, client)
+        client, clock_before = drawn_board(s, wid)
 
         s.key("Return")  # the focus starts on Start
         started = wait_screen(s, lambda image: clock_pixels(image, client) != clock_before, 5,
@@ -116,10 +121,7 @@ def menu_by_mouse(program):
         s.start_x(window_manager=True)
         wid = start_main_window(s)
         wait_focus(s, wid)
-        client = s.geometry(wid)
-        before = wait_screen(s, lambda image: board_colours(image, client)[(4, 4)] == INFO_TIP, 10,
-                             "the board to be drawn")
-        clock_before = clock_pixels(before, client)
+        client, clock_before = drawn_board(s, wid)
 
         at = (client[0] + CLIENT_W // 2, client[1] + CLIENT_H // 2)
         s.tool("xdotool", "mousemove", "--sync", str(at[0]), str(at[1]), "click", "3")
@@ -167,10 +169,7 @@ def top10(program):
         s.start_program(frozen_wall_clock())
         wid = s.wait_window(TITLE)
         wait_focus(s, wid)
-        client = s.geometry(wid)
-        before = wait_screen(s, lambda image: board_colours(image, client)[(4, 4)] == INFO_TIP, 10,
-                             "the board to be drawn")
-        clock_before = clock_pixels(before, client)
+        client, clock_before = drawn_board(s, wid)
         # The game cannot have begun before Enter: from here to the dialog is the
         # longest it can have lasted, however slowly the screen is read meanwhile.
         started = time.monotonic()
