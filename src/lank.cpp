@@ -2,6 +2,7 @@
 
 #include "lank.h"
 
+#include "access/announcer.h"
 #include "access/interfaces.h"
 #include "access/readername.h"
 #include "platform/application.h"
@@ -86,6 +87,19 @@ void TForm2::setUp()
     nameForScreenReaders(this, ReaderName::tr("Top 10", "the dialog"));
     describeRanks();
     Edit1->setFocus();
+    announcer_ = new Announcer(this);
+}
+
+void TForm2::reject()
+{
+    if (!escapeCloses()) {
+        const bool onOk = focusWidget() == SpeedButton1;
+        if (holdsNewEntry())
+            announcer_->announce(onOk ? Spoken::tr("Press Space to save.") : Spoken::tr("Tab to OK, then press Space to save."));
+        else
+            announcer_->announce(onOk ? Spoken::tr("Press Space to close.") : Spoken::tr("Tab to OK, then press Space to close."));
+    }
+    ModalForm::reject();
 }
 
 void TForm2::describeRanks()

@@ -13,6 +13,7 @@
 #include <array>
 #include <optional>
 
+class Announcer;
 class Edit;
 
 class TForm2 : public ModalForm, public Ui::TForm2
@@ -57,10 +58,19 @@ public:
     // empty while nothing was saved.
     QString savedLine;
 
+    // The lines a screen reader speaks in the dialog as keys are pressed.
+    const Announcer &announcer() const { return *announcer_; }
+
+protected:
+    // Esc closes the dialog only after a failed save; before that a screen
+    // reader says how it closes.
+    void reject() override;
+
 private:
     void setUp();
 
     std::optional<FinishEntry> entry_;
+    Announcer *announcer_ = nullptr;
     QList<QObject *> components_;
     std::array<Edit *, 20> fields_{};
 };

@@ -9,6 +9,7 @@
 #include "lank.h"
 #include "platform/application.h"
 #include "platform/arrowkeys.h"
+#include "platform/focusframe.h"
 #include "base/convert.h"
 #include "platform/form.h"
 #include "platform/handler.h"
@@ -120,6 +121,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), seedSource(seedFromTimeOfDay)
     PanelBottom->installEventFilter(this);
     Button1->installEventFilter(this);
     new ArrowKeys(this, [this](Qt::Key key) { ArrowKey(key); });
+    // Made last, so that it sees every key and click first.
+    boardFrame_ = new FocusFrame(PanelBottom);
+    connect(boardFrame_, &FocusFrame::shownChanged, Button1, qOverload<>(&QWidget::update));
 
     ColorSet();
     Button1->setFocus();
@@ -323,12 +327,13 @@ void TForm1::placeFinishTime(const QString &clockText)
 }
 
 // Space and Enter on the board say where the gap is; they never press a button.
-// The board draws no focus of its own: while it has the focus, Start keeps the
-// look that it has with the focus (the default button's), so that the window
-// looks as it always did.
+// While the board has the focus after a click, Start keeps the look that it has
+// with the focus (the default button's), so that the window looks to a player
+// of the mouse as it always did; once a key is pressed the board's frame shows
+// where the focus is, and Start looks as it is.
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Button1 && event->type() == QEvent::Paint && PanelBottom->hasFocus()) {
+    if (watched == Button1 && event->type() == QEvent::Paint && PanelBottom->hasFocus() && !boardFrame_->isVisible()) {
         QStyleOptionButton option;
         option.initFrom(Button1);
         option.state |= QStyle::State_HasFocus;

@@ -39,6 +39,7 @@
 #include <functional>
 
 class Announcer;
+class FocusFrame;
 class Panel;
 class TickTimer;
 
@@ -125,6 +126,8 @@ private:
     QList<QObject *> components_;
     std::array<Panel *, 16> cells_{};
     Announcer *announcer_;
+    // Where the keyboard is while the board has it and the keys are in use.
+    FocusFrame *boardFrame_;
     // The line of the move being made; the finish tells it with the time.
     QString moveLine_;
 };

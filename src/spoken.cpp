@@ -63,15 +63,19 @@ QString spokenTime(QStringView clock)
 {
     const int hours = clock.mid(0, 1).toInt();
     const int minutes = clock.mid(2, 2).toInt();
-    QString seconds = Spoken::tr("%1.%2 seconds").arg(clock.mid(5, 2).toInt()).arg(clock.mid(8, 1));
-    QString inMinutes = minutes == 1 ? Spoken::tr("1 minute %1").arg(seconds)
-                                     : Spoken::tr("%1 minutes %2").arg(minutes).arg(seconds);
+    const int seconds = clock.mid(5, 2).toInt();
+    const QStringView tenth = clock.mid(8, 1);
+    if (hours == 0 && minutes == 0)
+        return Spoken::tr("%1.%2 seconds").arg(seconds).arg(tenth);
+    // After the minutes the seconds go without their unit, as a race's times are
+    // said: "1 minute 5.2".
+    const QString afterMinutes = Spoken::tr("%1.%2", "the seconds after the minutes").arg(seconds).arg(tenth);
+    QString inMinutes = minutes == 1 ? Spoken::tr("1 minute %1").arg(afterMinutes)
+                                     : Spoken::tr("%1 minutes %2").arg(minutes).arg(afterMinutes);
     if (hours > 0)
         return hours == 1 ? Spoken::tr("1 hour %1").arg(inMinutes)
                           : Spoken::tr("%1 hours %2").arg(hours).arg(inMinutes);
-    if (minutes > 0)
-        return inMinutes;
-    return seconds;
+    return inMinutes;
 }
 
 QString spokenFieldTime(const QString &text)
@@ -138,7 +142,7 @@ QString spokenFinish(QStringView clock, int rank)
         return Spoken::tr("Solved in %1. No rank in the Top 10.").arg(spokenTime(clock));
     if (rank == 1)
         return Spoken::tr("Rank 1 in %1, type a name then Shift Tab to OK.").arg(spokenTime(clock));
-    return Spoken::tr("Rank %1 in %2. Tab to rank %1, type a name, then Tab to OK.").arg(rank).arg(spokenTime(clock));
+    return Spoken::tr("Rank %1 in %2, Tab to it, type a name then Tab to OK.").arg(rank).arg(spokenTime(clock));
 }
 
 QString spokenLines(const QStringList &lines)

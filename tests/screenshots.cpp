@@ -90,6 +90,10 @@ int main(int argc, char **argv)
     form.Button1Click();
     form.Label2->setText(QStringLiteral("0:00:12:4"));
     ok &= save(&form, folder, QStringLiteral("main-playing"));
+    // The same game once a key is pressed: the board shows that it has the keys.
+    QTest::keyClick(form.PanelBottom, Qt::Key_G);
+    ok &= save(&form, folder, QStringLiteral("main-playing-keys"));
+    QTest::mouseClick(form.Label2, Qt::LeftButton);
     // The finish places the time: with no ranking file yet, as the first record.
     QTemporaryDir rankDir;
     form.RankFileName = {rankDir.filePath(QStringLiteral("tilrnk")), {}, {}};

@@ -267,7 +267,7 @@ private slots:
         press(*form, Qt::Key_Tab);
         form->Label2->setText(QStringLiteral("0:01:05:2"));
         press(*form, Qt::Key_T);
-        QCOMPARE(said.lastLine(), QStringLiteral("Time: 1 minute 5.2 seconds."));
+        QCOMPARE(said.lastLine(), QStringLiteral("Time: 1 minute 5.2."));
         press(*form, Qt::Key_B);
         const QString rows = QStringLiteral("Row 1: 1 2 3 4. Row 2: 5 7 10 8. Row 3: 9 6 11 12. Row 4: 13 14 gap 15.");
         QCOMPARE(said.lastLine(), rows);

@@ -1,6 +1,7 @@
 // The main window: its controls, menu, board clicks, fonts, and the error report.
 
 #include "main.h"
+#include "platform/focusframe.h"
 #include "platform/application.h"
 #include "base/error.h"
 #include "platform/messagebox.h"
@@ -186,11 +187,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), form.Button1);
 
         QSignalSpy start(form.Button1, &QPushButton::clicked);
-        const QImage focusedStart = form.Button1->grab().toImage();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(start.size(), 1);
-        // The board shows no focus: Start looks as it did with the focus.
-        QCOMPARE(form.Button1->grab().toImage(), focusedStart);
 
         // The game takes the keyboard to the board, where a stray Space or Enter
         // deals nothing; Tab goes on to Start and through the buttons.
@@ -206,6 +204,54 @@ private slots:
         }
         QCOMPARE(order, (QList<QWidget *>{form.PanelBottom, form.Button1, form.Button2, form.Button3, form.Button4}));
         QCOMPARE(QApplication::focusWidget(), form.PanelBottom);
+    }
+
+    // A player of the mouse sees the window as it always was: Start keeps its
+    // focused look while the board has the focus. Once a key is pressed the
+    // board's frame shows where the keys go, and Start looks unfocused; a click
+    // hides the frame again.
+    void theBoardShowsTheFocusOnceAKeyIsPressed()
+    {
+        TForm1 form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto *frame = form.findChild<FocusFrame *>();
+        QVERIFY(frame);
+        const QImage focusedStart = form.Button1->grab().toImage();
+
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), form.PanelBottom);
+        QVERIFY(!frame->isVisible());
+        QCOMPARE(form.Button1->grab().toImage(), focusedStart);
+        const QImage board = form.grab(form.PanelBottom->geometry()).toImage();
+
+        QTest::keyClick(form.PanelBottom, Qt::Key_G);
+        QVERIFY(frame->isVisible());
+        QCOMPARE(frame->geometry(), form.PanelBottom->geometry());
+        QVERIFY(form.Button1->grab().toImage() != focusedStart);
+        // The frame lies on the board's edge, over the cells, and leaves their middles.
+        const QImage framed = form.grab(form.PanelBottom->geometry()).toImage();
+        const QColor highlight = form.palette().color(QPalette::Highlight);
+        QCOMPARE(framed.pixelColor(1, framed.height() / 2), highlight);
+        QCOMPARE(framed.pixelColor(framed.width() / 2, framed.height() - 2), highlight);
+        QCOMPARE(framed.pixelColor(framed.width() / 8, framed.height() / 8), board.pixelColor(board.width() / 8, board.height() / 8));
+
+        // A click anywhere in the window hides it, and Start looks focused again.
+        QTest::mouseClick(form.P11, Qt::LeftButton);
+        QVERIFY(!frame->isVisible());
+        QCOMPARE(form.Button1->grab().toImage(), focusedStart);
+        // An arrow shows it; Tab to Start hides it with the board's focus.
+        QTest::keyClick(form.PanelBottom, Qt::Key_Left);
+        QVERIFY(frame->isVisible());
+        QTest::keyClick(form.PanelBottom, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form.Button1);
+        QVERIFY(!frame->isVisible());
+
+        // Start pressed by a key: the board takes the focus with its frame.
+        QTest::keyClick(form.Button1, Qt::Key_Space);
+        QCOMPARE(QApplication::focusWidget(), form.PanelBottom);
+        QVERIFY(frame->isVisible());
     }
 
     void fontsMapToJapaneseFonts()

@@ -473,8 +473,7 @@ private slots:
         QTest::newRow("a free place between") << "Ann|0:00:15:5" + free + "|Bob|0:01:00:0" + free.repeated(6)
                                                      + "|Cy|9:59:59:9"
                                               << "Rank 1: Ann, 15.5 seconds. Rank 2: free. Rank 3: Bob, 1 minute "
-                                                 "0.0 seconds. Ranks 4 to 9: free. Rank 10: Cy, 9 hours 59 minutes "
-                                                 "59.9 seconds.";
+                                                 "0.0. Ranks 4 to 9: free. Rank 10: Cy, 9 hours 59 minutes 59.9.";
         QString odd = QStringLiteral("Rank 1: no name, no time.");
         for (int rank = 2; rank <= 10; ++rank)
             odd += QStringLiteral(" Rank %1: x, 0:00:0.").arg(rank);
@@ -501,8 +500,8 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::newRow("rank 1") << "0:00:15:5" << 1 << "Rank 1 in 15.5 seconds, type a name then Shift Tab to OK.";
         QTest::newRow("rank 4") << "0:02:00:0" << 4
-                                << "Rank 4 in 2 minutes 0.0 seconds. Tab to rank 4, type a name, then Tab to OK.";
-        QTest::newRow("no rank") << "1:00:00:0" << 0 << "Solved in 1 hour 0 minutes 0.0 seconds. No rank in the Top 10.";
+                                << "Rank 4 in 2 minutes 0.0, Tab to it, type a name then Tab to OK.";
+        QTest::newRow("no rank") << "1:00:00:0" << 0 << "Solved in 1 hour 0 minutes 0.0. No rank in the Top 10.";
     }
 
     void finishesSayHowToSave()
@@ -525,10 +524,10 @@ private slots:
         QTest::addColumn<QString>("words");
         QTest::newRow("zero") << "0:00:00:0" << "0.0 seconds";
         QTest::newRow("seconds") << "0:00:42:5" << "42.5 seconds";
-        QTest::newRow("a minute") << "0:01:05:2" << "1 minute 5.2 seconds";
-        QTest::newRow("minutes") << "0:12:00:0" << "12 minutes 0.0 seconds";
-        QTest::newRow("an hour") << "1:00:03:4" << "1 hour 0 minutes 3.4 seconds";
-        QTest::newRow("the last") << "9:59:59:9" << "9 hours 59 minutes 59.9 seconds";
+        QTest::newRow("a minute") << "0:01:05:2" << "1 minute 5.2";
+        QTest::newRow("minutes") << "0:12:00:0" << "12 minutes 0.0";
+        QTest::newRow("an hour") << "1:00:03:4" << "1 hour 0 minutes 3.4";
+        QTest::newRow("the last") << "9:59:59:9" << "9 hours 59 minutes 59.9";
     }
 
     void timesAreToldInWords()

@@ -232,11 +232,15 @@ private slots:
             for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space})
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
             QVERIFY(dialog->isVisible());
+            // Esc says how the dialog closes instead.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QCOMPARE(dialog->announcer().lastLine(), QStringLiteral("Tab to OK, then press Space to close."));
             // OK, reached by Backtab, is pressed by Space; Esc there does nothing.
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
             QCOMPARE(QApplication::focusWidget(), dialog->SpeedButton1);
             QTest::keyClick(dialog->SpeedButton1, Qt::Key_Escape);
             QVERIFY(dialog->isVisible());
+            QCOMPARE(dialog->announcer().lastLine(), QStringLiteral("Press Space to close."));
             QTest::keyClick(dialog->SpeedButton1, Qt::Key_Space);
             QVERIFY(!dialog->isVisible());
         }));
@@ -311,9 +315,8 @@ private slots:
                 described << dialog->field(2 * k - 1)->accessibleDescription();
             pressOk(dialog);
         }));
-        QCOMPARE(described.mid(0, 4), (QStringList{"1 minute 0.0 seconds.", "2 minutes 0.0 seconds.", "Your new record.",
-                                                   "3 minutes 0.0 seconds."}));
-        QCOMPARE(described[9], QStringLiteral("9 minutes 0.0 seconds."));
+        QCOMPARE(described.mid(0, 4), (QStringList{"1 minute 0.0.", "2 minutes 0.0.", "Your new record.", "3 minutes 0.0."}));
+        QCOMPARE(described[9], QStringLiteral("9 minutes 0.0."));
 
         // The view: the defaults without a file, and empty times in a file of 0 bytes.
         for (const bool empty : {false, true}) {
@@ -523,6 +526,7 @@ private slots:
             QTest::keyClicks(dialog->Edit1, "Ann");
             QTest::keyClick(dialog->Edit1, Qt::Key_Escape); // no way out before a failure
             QVERIFY(dialog->isVisible());
+            QCOMPARE(dialog->announcer().lastLine(), QStringLiteral("Tab to OK, then press Space to save."));
 
             pressOk(dialog);
             QCOMPARE(boxes.size(), 1);

@@ -185,12 +185,29 @@
         <translation>Rank 1 in %1, type a name then Shift Tab to OK.</translation>
     </message>
     <message>
-        <source>Rank %1 in %2. Tab to rank %1, type a name, then Tab to OK.</source>
-        <translation>Rank %1 in %2. Tab to rank %1, type a name, then Tab to OK.</translation>
-    </message>
-    <message>
         <source>Saved: %1, rank %2.</source>
         <translation>Saved: %1, rank %2.</translation>
+    </message>
+    <message>
+        <source>Press Space to save.</source>
+        <translation>Press Space to save.</translation>
+    </message>
+    <message>
+        <source>Tab to OK, then press Space to save.</source>
+        <translation>Tab to OK, then press Space to save.</translation>
+    </message>
+    <message>
+        <source>Tab to OK, then press Space to close.</source>
+        <translation>Tab to OK, then press Space to close.</translation>
+    </message>
+    <message>
+        <source>%1.%2</source>
+        <comment>the seconds after the minutes</comment>
+        <translation>%1.%2</translation>
+    </message>
+    <message>
+        <source>Rank %1 in %2, Tab to it, type a name then Tab to OK.</source>
+        <translation>Rank %1 in %2, Tab to it, type a name then Tab to OK.</translation>
     </message>
 </context>
 <context>

@@ -185,12 +185,29 @@
         <translation>%1 で 1 位。名前を入力して、Shift+Tab で OK へ。</translation>
     </message>
     <message>
-        <source>Rank %1 in %2. Tab to rank %1, type a name, then Tab to OK.</source>
-        <translation>%2 で %1 位。Tab で %1 位へ進み、名前を入力して、Tab で OK へ。</translation>
-    </message>
-    <message>
         <source>Saved: %1, rank %2.</source>
         <translation>保存しました: %1、%2 位。</translation>
+    </message>
+    <message>
+        <source>Press Space to save.</source>
+        <translation>Space キーで保存します。</translation>
+    </message>
+    <message>
+        <source>Tab to OK, then press Space to save.</source>
+        <translation>Tab で OK へ進み、Space キーで保存します。</translation>
+    </message>
+    <message>
+        <source>Tab to OK, then press Space to close.</source>
+        <translation>Tab で OK へ進み、Space キーで閉じます。</translation>
+    </message>
+    <message>
+        <source>%1.%2</source>
+        <comment>the seconds after the minutes</comment>
+        <translation>%1.%2 秒</translation>
+    </message>
+    <message>
+        <source>Rank %1 in %2, Tab to it, type a name then Tab to OK.</source>
+        <translation>%2 で %1 位。Tab でそこへ進み、名前を入力して、Tab で OK へ。</translation>
     </message>
 </context>
 <context>

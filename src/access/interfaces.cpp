@@ -86,7 +86,8 @@ private:
     QString clockText() const { return clockLabel()->text(); }
 };
 
-// A shadow: never on the screen for a screen reader, and without a name.
+// A shadow, or a focus frame: drawn for the eye alone, never on the screen for a
+// screen reader, and without a name.
 class ShadowAccessible : public QAccessibleWidget
 {
 public:
@@ -319,9 +320,9 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     if (className == QLatin1String("Edit"))
         if (auto *edit = qobject_cast<Edit *>(object))
             return new EditAccessible(edit);
-    if (className == QLatin1String("ShadowLabel"))
-        if (auto *label = qobject_cast<QWidget *>(object))
-            return new ShadowAccessible(label);
+    if (className == QLatin1String("ShadowLabel") || className == QLatin1String("FocusFrame"))
+        if (auto *drawn = qobject_cast<QWidget *>(object))
+            return new ShadowAccessible(drawn);
     if (menuItemsDescribed && className == QLatin1String("QAction"))
         if (auto *action = qobject_cast<QAction *>(object))
             if (QMenu *menu = menuOf(action))

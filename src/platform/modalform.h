@@ -33,6 +33,8 @@ public:
 
 protected:
     void reject() override;
+    // Whether Esc closes the form now.
+    bool escapeCloses() const { return escapeCloses_; }
 
 private:
     bool escapeCloses_ = false;

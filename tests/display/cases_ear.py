@@ -15,6 +15,8 @@ MOVE_SECONDS = 1.5
 FINISH_SECONDS = 6
 TABLE_SECONDS = 15
 MENU_ITEM_SECONDS = 1.5
+# The game's winning move comes this many seconds after the deal: "1 minute 24.7".
+FINISH_AFTER = 84
 # The game is told in English, whatever language the machine speaks.
 ENGLISH = {"LANG": "en_US.UTF-8", "LC_ALL": "", "LANGUAGE": ""}
 
@@ -81,6 +83,7 @@ def ear_game(program):
         orca.wait_for(button("Start"), what="Orca to read the focus on Start")
 
         s.key("space")
+        dealt = time.monotonic()
         orca.wait_for(sentence("Board canvas."), what="the game to take the focus to the board")
         orca.wait_for("New game. " + spoken_board(deal))
         # Space and Enter on the board say where the gap is, and deal nothing; so does G.
@@ -96,6 +99,10 @@ def ear_game(program):
         board, gap, seconds = deal, deal.index(0), []
         for n, key in enumerate(keys, start=1):
             after = slide(board, gap + {"Left": 1, "Right": -1, "Up": 4, "Down": -4}[key])
+            if after == SOLVED:
+                # A game by ear takes minutes: the finish is told past the first
+                # one, where the time takes the most words.
+                time.sleep(max(0.0, dealt + FINISH_AFTER - time.monotonic()))
             s.key(key)
             if after != SOLVED:
                 line = orca.wait_for(spoken_move(board, after)[0], what=f"Orca to tell move {n} of {len(keys)}")
@@ -135,9 +142,9 @@ def ear_game(program):
 
 @case
 def ear_dialogs(program):
-    """The Top 10 heard whole as it opens, in 15 s; the information dialog whole, and
-    Esc and Tab there saying how to close it; the menu's items in English, each in
-    1.5 s, with nothing said between them."""
+    """The Top 10 heard whole as it opens, in 15 s, and Esc there saying how to close
+    it; the information dialog whole, and Esc and Tab there saying how to close it;
+    the menu's items in English, each in 1.5 s, with nothing said between them."""
     with Session(program) as s:
         table = [scramble("Ann"), scramble("0:01:05:2")] + [scramble("Nothing"), scramble("9:59:59:9")] * 9
         with open(os.path.join(os.path.dirname(s.program), RANK_FILE), "wb") as f:
@@ -150,14 +157,19 @@ def ear_dialogs(program):
         s.key("space")
         mark = orca.heard
         _, told, table_seconds = told_until(
-            orca, mark, re.compile(r"Top 10 dialog\.? Rank 1: Ann, 1 minute 5\.2 seconds\. Ranks 2 to 10: free\."),
+            orca, mark, re.compile(r"Top 10 dialog\.? Rank 1: Ann, 1 minute 5\.2\. Ranks 2 to 10: free\."),
             "Orca to read the whole table as the view opens")
         print(f"  the Top 10: {told} in {table_seconds:.2f} s, no key after it opened", flush=True)
         figure("top10", table_seconds)
         check(table_seconds <= TABLE_SECONDS, f"the Top 10 takes {table_seconds:.2f} s to hear: {told}")
         orca.wait_for(field("Name, rank 1", read_only=True))
+        # Esc closes nothing here: it says how the view closes.
+        s.key("Escape")
+        orca.wait_for(sentence("Tab to OK, then press Space to close."), what="Esc in the view to say how to close it")
         key_chord(s.display, "Shift_L", "Tab")
         orca.wait_for(button("OK"), what="Shift+Tab to reach OK in the view")
+        s.key("Escape")
+        orca.wait_for(sentence("Press Space to close."), what="Esc on OK to say how to close the view")
         s.key("space")
         orca.wait_for(button("Top 10"), what="the focus back on Top10")
 

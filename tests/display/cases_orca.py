@@ -174,13 +174,16 @@ def spoken_move(before, after):
     return f"{listed} {way}.", f"Gap at row {new // 4 + 1}, column {new % 4 + 1}."
 
 
-TIME = r"(?:(?P<h>\d) hours? (?P<m1>\d+) minutes? |(?P<m2>\d+) minutes? )?(?P<s>\d+)\.(?P<t>\d) seconds"
+# A time in words: "42.5 seconds", or past a minute "1 minute 5.2", "1 hour 0 minutes
+# 3.4", the seconds without their unit.
+TIME = (r"(?:(?:(?P<h>\d) hours? )?(?P<m>\d+) minutes? (?P<s>\d+)\.(?P<t>\d)"
+        r"|(?P<s0>\d+)\.(?P<t0>\d) seconds)")
 
 
 def spoken_tenths(match):
-    hours = int(match.group("h") or 0)
-    minutes = int(match.group("m1") or match.group("m2") or 0)
-    return ((hours * 60 + minutes) * 60 + int(match.group("s"))) * 10 + int(match.group("t"))
+    hours, minutes = int(match.group("h") or 0), int(match.group("m") or 0)
+    seconds, tenth = (match.group("s"), match.group("t")) if match.group("m") else (match.group("s0"), match.group("t0"))
+    return ((hours * 60 + minutes) * 60 + int(seconds)) * 10 + int(tenth)
 
 
 def players_orcas():
