@@ -7,9 +7,9 @@ import re
 import time
 
 from checks import CaseFailure, case, check, wait_until
-from main_window import (AQUA, CLIENT_H, CLIENT_W, EXIT_BUTTON, FUCHSIA, INFO_TIP, LIME, TITLE, TOP10_BUTTON,
-                         TOP10_OK, TOP10_TITLE, YELLOW, board_colours, cell_centre, clock_pixels,
-                         offers_maximise, start_main_window, wait_focus, wait_screen)
+from main_window import (AQUA, CLIENT_H, CLIENT_W, EXIT_BUTTON, FOCUS_FRAME, FUCHSIA, INFO_TIP, LIME, TITLE,
+                         TOP10_BUTTON, TOP10_OK, TOP10_TITLE, YELLOW, board_colours, board_edge, cell_centre,
+                         clock_pixels, offers_maximise, start_main_window, wait_focus, wait_screen)
 from puzzle import (SOLVED, frozen_wall_clock, known_deal, libfaketime, scramble, slide, solve, tenths,
                     unscramble, wait_board)
 from session import RANK_FILE, SCREEN_H, SCREEN_W, Session
@@ -72,16 +72,21 @@ def drawn_board(s, wid):
 
 @case
 def game(program):
-    """Enter starts a game, a click slides a tile, the clock counts, Exit ends the program."""
+    """Enter starts a game, with the board framed as it takes the keys; a click slides a
+    tile and hides the frame; the clock counts; Exit ends the program."""
     with Session(program) as s:
         s.start_x(window_manager=True)
         wid = start_main_window(s)
         wait_focus(s, wid)
         client, clock_before = drawn_board(s, wid)
+        unframed = board_edge(s.screenshot(), client)
+        check(FOCUS_FRAME not in unframed, f"the board shows a focus frame before the game: {unframed}")
 
         s.key("Return")  # the focus starts on Start
         started = wait_screen(s, lambda image: clock_pixels(image, client) != clock_before, 5,
                               "the clock to start counting after Enter")
+        wait_screen(s, lambda image: board_edge(image, client) == [FOCUS_FRAME] * 2, 5,
+                    "the board to show its focus frame after Enter")
 
         colours = board_colours(started, client)
         check(colours[(4, 4)] == INFO_TIP,
@@ -99,6 +104,8 @@ def game(program):
                                           "the clicked tile to leave its cell"), client)
         check(after[(4, 4)] == moved,
               f"the slid tile should show its colour {moved} in the old gap, shows {after[(4, 4)]}")
+        wait_screen(s, lambda image: board_edge(image, client) == unframed, 5,
+                    "the click to hide the board's focus frame")
         for cell in colours:
             if cell not in ((4, 3), (4, 4)):
                 check(after[cell] == colours[cell], f"cell {cell} changed from {colours[cell]} to {after[cell]}")

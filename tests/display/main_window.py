@@ -20,6 +20,7 @@ TOP10_OK = (165 + 25, 260 + 12)     # the centre of the dialog's OK, in dialog c
 
 LIME, YELLOW, AQUA, FUCHSIA = (0, 255, 0), (255, 255, 0), (0, 255, 255), (255, 0, 255)
 INFO_TIP = (255, 255, 225)          # the board area's background, seen in the gap
+FOCUS_FRAME = (10, 36, 106)         # the board's focus frame, in the highlight colour
 
 
 def cell_point(client, row, column):
@@ -37,6 +38,11 @@ def cell_centre(client, row, column):
 
 def board_colours(image, client):
     return {(r, c): image.rgb(*cell_point(client, r, c)) for r in range(1, 5) for c in range(1, 5)}
+
+
+def board_edge(image, client):
+    """The two pixels at the middle of the board's left edge, where its focus frame lies."""
+    return [image.rgb(client[0] + BOARD_X + i, client[1] + BOARD_Y + 120) for i in (0, 1)]
 
 
 def clock_pixels(image, client):
