@@ -8,7 +8,7 @@ import statistics
 import wave
 
 from display import *  # noqa: F401,F403 (the shared session, helpers and @case)
-from cases_orca import (ARROW_FOR, Orca, TIME, button, field, orcas_own, sentence, spoken_board, spoken_gap,
+from cases_orca import (ARROW_FOR, Orca, TIME, button, orcas_own, sentence, spoken_board, spoken_gap,
                         spoken_move, spoken_tenths)
 
 MOVE_SECONDS = 1.5
@@ -155,9 +155,23 @@ def ear_dialogs(program):
         print(f"  the Top 10: {told} in {table_seconds:.2f} s, no key after it opened", flush=True)
         figure("top10", table_seconds)
         check(table_seconds <= TABLE_SECONDS, f"the Top 10 takes {table_seconds:.2f} s to hear: {told}")
-        orca.wait_for(field("Name, rank 1", read_only=True))
-        key_chord(s.display, "Shift_L", "Tab")
-        orca.wait_for(button("OK"), what="Shift+Tab to reach OK in the view")
+        # Each entry visited is one line that says its rank once: rank 1 as the view
+        # opens, rank 2 by Tab, rank 1 again by Shift+Tab; then OK by Shift+Tab.
+        entry1 = "Rank 1: Ann, 1 minute 5.2 seconds."
+        visits = [((), entry1), (("Tab",), "Rank 2: free."), (("Shift_L", "Tab"), entry1)]
+        told_at = [orca.heard - 1]
+        for keys, entry in visits + [(("Shift_L", "Tab"), None)]:
+            if keys:
+                key_chord(s.display, *keys)
+            wanted = button("OK") if entry is None else re.compile(f".*{re.escape(entry.removesuffix('.'))}.*")
+            orca.wait_for(wanted, what=f"Orca to read {entry or 'OK'!r} after {'+'.join(keys) or 'the opening'}")
+            told_at.append(orca.heard - 1)
+        spoken = orca.spoken()
+        for (keys, entry), before, at, after in zip(visits, told_at, told_at[1:], told_at[2:]):
+            heard = [line for line in spoken[before + 1:after] if not orcas_own(line)]
+            check(heard == [spoken[at]] and spoken[at].lower().count("rank") == 1,
+                  f"{entry!r} should be one line of Orca's with its rank once: {heard}")
+            print(f"  {entry!r} visited: {spoken[at]!r} in {speech_seconds(spoken[at]):.2f} s", flush=True)
         s.key("space")
         orca.wait_for(button("Top 10"), what="the focus back on Top10")
 
