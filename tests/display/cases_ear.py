@@ -135,9 +135,10 @@ def ear_game(program):
 
 @case
 def ear_dialogs(program):
-    """The Top 10 heard whole as it opens, in 15 s; the information dialog whole, and
-    Esc and Tab there saying how to close it; the menu's items in English, each in
-    1.5 s, with nothing said between them."""
+    """The Top 10 heard whole as it opens, in 15 s, and each entry visited in one line
+    that says its rank once; the information dialog whole, and Esc and Tab there
+    saying how to close it; the menu's items in English, each in 1.5 s, with
+    nothing said between them."""
     with Session(program) as s:
         table = [scramble("Ann"), scramble("0:01:05:2")] + [scramble("Nothing"), scramble("9:59:59:9")] * 9
         with open(os.path.join(os.path.dirname(s.program), RANK_FILE), "wb") as f:
@@ -167,7 +168,7 @@ def ear_dialogs(program):
             orca.wait_for(wanted, what=f"Orca to read {entry or 'OK'!r} after {'+'.join(keys) or 'the opening'}")
             told_at.append(orca.heard - 1)
         spoken = orca.spoken()
-        for (keys, entry), before, at, after in zip(visits, told_at, told_at[1:], told_at[2:]):
+        for (_, entry), before, at, after in zip(visits, told_at, told_at[1:], told_at[2:]):
             heard = [line for line in spoken[before + 1:after] if not orcas_own(line)]
             check(heard == [spoken[at]] and spoken[at].lower().count("rank") == 1,
                   f"{entry!r} should be one line of Orca's with its rank once: {heard}")
