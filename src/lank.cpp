@@ -104,11 +104,20 @@ void TForm2::reject()
 
 void TForm2::describeRanks()
 {
-    // The field's name says the rank, its text the name: the description adds the time.
+    // A screen reader says a field's name, then after a pause its text and its
+    // description, each a line of its own. The new entry's field is typed in: its
+    // name says the rank, its text the name typed, its description whose it is. A
+    // read-only field is heard in one line: its name is its whole entry.
     const RankTable table = fieldTexts();
-    for (int k = 1; k <= 10; ++k)
-        field(2 * k - 1)->setAccessibleDescription(k == newEntryRank ? Spoken::tr("Your new record.")
-                                                                     : spokenEntryTime(table, k));
+    for (int k = 1; k <= 10; ++k) {
+        Edit *name = field(2 * k - 1);
+        const bool typed = k == newEntryRank;
+        name->setProperty(HeardByNameProperty, !typed);
+        if (typed)
+            name->setAccessibleDescription(Spoken::tr("Your new record."));
+        else
+            name->setAccessibleName(accessibleText(spokenEntry(table, k)));
+    }
 }
 
 RankTable TForm2::fieldTexts() const

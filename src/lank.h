@@ -43,8 +43,9 @@ public:
     // OK: writes the table when it holds a new entry, then closes the dialog.
     void Button1Click();
 
-    // What a screen reader tells with each name field: its rank and time in
-    // words, and for the new entry's field that it is the player's new record.
+    // What a screen reader tells of each name field: a read-only one its whole
+    // entry as its name ("Rank 2: Ann, 1 minute 5.2 seconds."), the new entry's
+    // its rank and the name typed, then that it is the player's new record.
     // Set by the constructor and setFieldTexts(), which read newEntryRank.
     void describeRanks();
 

@@ -104,34 +104,27 @@ bool holdsNoRecord(const RankTable &table, int rank)
 }
 } // namespace
 
+QString spokenEntry(const RankTable &table, int rank)
+{
+    if (holdsNoRecord(table, rank))
+        return Spoken::tr("Rank %1: free.").arg(rank);
+    const QString &name = table[std::size_t(2 * rank - 2)];
+    return Spoken::tr("Rank %1: %2, %3.")
+        .arg(rank)
+        .arg(name.isEmpty() ? Spoken::tr("no name") : name, spokenFieldTime(table[std::size_t(2 * rank - 1)]));
+}
+
 QString spokenTable(const RankTable &table)
 {
     QStringList said;
     for (int rank = 1; rank <= 10;) {
-        if (!holdsNoRecord(table, rank)) {
-            const QString &name = table[std::size_t(2 * rank - 2)];
-            said << Spoken::tr("Rank %1: %2, %3.")
-                        .arg(rank)
-                        .arg(name.isEmpty() ? Spoken::tr("no name") : name,
-                             spokenFieldTime(table[std::size_t(2 * rank - 1)]));
-            ++rank;
-            continue;
-        }
         int last = rank;
-        while (last < 10 && holdsNoRecord(table, last + 1))
+        while (holdsNoRecord(table, rank) && last < 10 && holdsNoRecord(table, last + 1))
             ++last;
-        said << (last == rank ? Spoken::tr("Rank %1: free.").arg(rank)
-                              : Spoken::tr("Ranks %1 to %2: free.").arg(rank).arg(last));
+        said << (last == rank ? spokenEntry(table, rank) : Spoken::tr("Ranks %1 to %2: free.").arg(rank).arg(last));
         rank = last + 1;
     }
     return said.join(QLatin1Char(' '));
-}
-
-QString spokenEntryTime(const RankTable &table, int rank)
-{
-    if (holdsNoRecord(table, rank))
-        return {};
-    return Spoken::tr("%1.", "a sentence").arg(spokenFieldTime(table[std::size_t(2 * rank - 1)]));
 }
 
 QString spokenFinish(QStringView clock, int rank)

@@ -30,9 +30,9 @@ QString spokenBlocked(Arrow arrow, const Board &board);
 // The Top 10 in one line, runs of places that hold no record merged:
 // "Rank 1: Ann, 15.5 seconds. Ranks 2 to 10: free."
 QString spokenTable(const RankTable &table);
-// What a name field tells after its rank and name: the time, or nothing for a
-// place that holds no record.
-QString spokenEntryTime(const RankTable &table, int rank);
+// One entry of the Top 10: "Rank 2: Ann, 1 minute 5.2 seconds.", or "Rank 3: free."
+// for a place that holds no record.
+QString spokenEntry(const RankTable &table, int rank);
 // The finish, told as the Top 10 opens: the time, the rank and how to save,
 // "Rank 1 in 15.5 seconds, type a name then Shift Tab to OK."; a `rank` of 0
 // made none.

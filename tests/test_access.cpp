@@ -449,10 +449,12 @@ private slots:
 
     // A screen reader speaks a field stretch by stretch of its text's style, from
     // the first stretch's start to the last one's end: the stretches hold the
-    // whole name, its last letter too. Each letter lies in the field, left to right.
+    // whole name typed, its last letter too. Each letter lies in the field, left
+    // to right.
     void namesAreReadWhole()
     {
         const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get(), form->RankFileName));
+        top10->field(3)->setReadOnly(false); // rank 2's name: the new record
         top10->show();
         for (const QString &name : {QStringLiteral("Ann"), QStringLiteral("Nothing"), QStringLiteral("山田")}) {
             top10->field(3)->setText(name);
@@ -478,8 +480,8 @@ private slots:
     }
 
     // Through the accessibility bus, the Top 10's read-only fields (the times, the
-    // other ranks' names) refuse every edit and say that they are read-only; the
-    // new record's name field takes the edit, as typing would.
+    // other ranks' names, which offer no text) refuse every edit and say that they
+    // are read-only; the new record's name field takes the edit, as typing would.
     void readOnlyFieldsRefuseEditsFromAScreenReader()
     {
         const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get(), form->RankFileName));
@@ -488,7 +490,8 @@ private slots:
             Edit *field = top10->field(n);
             const bool writable = n == 3;
             QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(field);
-            QVERIFY(iface && iface->textInterface());
+            QVERIFY(iface);
+            QCOMPARE(iface->textInterface() != nullptr, n != 1);
             QCOMPARE(iface->state().readOnly, !writable);
             QCOMPARE(iface->state().editable, writable);
             QCOMPARE(iface->editableTextInterface() != nullptr, writable);
@@ -502,29 +505,38 @@ private slots:
         }
     }
 
-    // The bus cannot carry a NUL and cuts a text at it: a screen reader gets the
-    // whole name, the NUL shown by its symbol, offset for offset.
+    // The bus cannot carry a NUL and cuts a text at it: a screen reader gets a
+    // stored name whole in its entry, the name of its read-only field, which
+    // offers no text of its own; and a time field's text whole, offset for offset.
     void aNameWithANulReachesAScreenReaderWhole()
     {
         const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get(), form->RankFileName));
-        top10->field(1)->setText(QStringLiteral("An") + QChar(0) + QStringLiteral("n"));
-        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(top10->field(1));
-        QVERIFY(iface && iface->textInterface());
+        RankTable table = top10->fieldTexts();
+        const QString nul = QStringLiteral("An") + QChar(0) + QStringLiteral("n");
+        table[0] = table[3] = nul;
+        top10->setFieldTexts(table);
+        QAccessibleInterface *name = QAccessible::queryAccessibleInterface(top10->field(1));
+        QVERIFY(name && !name->textInterface() && !name->editableTextInterface());
+        QVERIFY(name->state().readOnly && !name->state().selectableText);
+        QCOMPARE(name->text(QAccessible::Name), QStringLiteral("Rank 1: An\u2400n, 9 hours 59 minutes 59.9."));
+        QCOMPARE(name->text(QAccessible::Description), QString());
+        QAccessibleInterface *time = QAccessible::queryAccessibleInterface(top10->field(4));
+        QVERIFY(time && time->textInterface());
         const QString whole = QStringLiteral("An\u2400n");
-        QCOMPARE(iface->text(QAccessible::Value), whole);
-        QCOMPARE(iface->textInterface()->characterCount(), 4);
-        QCOMPARE(iface->textInterface()->text(0, 4), whole);
-        QCOMPARE(top10->field(1)->text().size(), 4); // the field keeps its text
+        QCOMPARE(time->text(QAccessible::Value), whole);
+        QCOMPARE(time->textInterface()->characterCount(), 4);
+        QCOMPARE(time->textInterface()->text(0, 4), whole);
+        QCOMPARE(top10->field(1)->text(), nul); // the fields keep their texts
+        QCOMPARE(top10->field(4)->text(), nul);
     }
 
     void dialogFieldsAndButtonsAreNamed()
     {
         const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get(), form->RankFileName));
         for (int k = 1; k <= 10; ++k) {
-            QCOMPARE(accessibleText(top10->field(2 * k - 1), QAccessible::Name), QStringLiteral("Name, rank %1").arg(k));
+            QCOMPARE(accessibleText(top10->field(2 * k - 1), QAccessible::Name), QStringLiteral("Rank %1: free.").arg(k));
             QCOMPARE(accessibleText(top10->field(2 * k), QAccessible::Name), QStringLiteral("Time, rank %1").arg(k));
         }
-        QCOMPARE(accessibleText(top10->field(1), QAccessible::Value), QStringLiteral("Nothing"));
         QCOMPARE(accessibleText(top10->SpeedButton1, QAccessible::Name), QStringLiteral("OK"));
         const std::unique_ptr<TForm3, ModalForm::Releaser> information(new TForm3(form.get()));
         QCOMPARE(accessibleText(information->SpeedButton1, QAccessible::Name), QStringLiteral("Close"));

@@ -303,22 +303,28 @@ private slots:
         QCOMPARE(QStringList({saved[0], saved[1]}), (QStringList{"Ann", "0:00:30:0"}));
     }
 
-    // A screen reader hears each name field by its rank and name, then its time
-    // in words; the new record's field says that it is the player's, a place with
-    // no record nothing more. The view opens with the whole table in one line.
-    void namesTellTheirRankAndTime()
+    // A screen reader hears a read-only name field as its whole entry, its name;
+    // the new record's field by its rank, then that it is the player's. The view
+    // opens with the whole table in one line.
+    void namesTellTheirEntries()
     {
-        put(rankFile(), rankFileBytesFromValues(minutesTable()));
-        QStringList described;
-        QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:02:30:5")); }, [&](TForm2 *dialog) {
+        const auto told = [](TForm2 *dialog) {
+            QStringList said;
             for (int k = 1; k <= 10; ++k)
-                described << dialog->field(2 * k - 1)->accessibleDescription();
+                said << dialog->field(2 * k - 1)->accessibleName() + u'|' + dialog->field(2 * k - 1)->accessibleDescription();
+            return said;
+        };
+        put(rankFile(), rankFileBytesFromValues(minutesTable()));
+        QStringList said;
+        QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:02:30:5")); }, [&](TForm2 *dialog) {
+            said = told(dialog);
             pressOk(dialog);
         }));
-        QCOMPARE(described.mid(0, 4), (QStringList{"1 minute 0.0.", "2 minutes 0.0.", "Your new record.", "3 minutes 0.0."}));
-        QCOMPARE(described[9], QStringLiteral("9 minutes 0.0."));
+        QCOMPARE(said.mid(0, 4), (QStringList{"Rank 1: P1, 1 minute 0.0.|", "Rank 2: P2, 2 minutes 0.0.|",
+                                              "Name, rank 3|Your new record.", "Rank 4: P3, 3 minutes 0.0.|"}));
+        QCOMPARE(said[9], QStringLiteral("Rank 10: P9, 9 minutes 0.0.|"));
 
-        // The view: the defaults without a file, and empty times in a file of 0 bytes.
+        // The view: the defaults without a file, and empty texts in a file of 0 bytes.
         for (const bool empty : {false, true}) {
             if (empty)
                 put(rankFile(), QByteArray());
@@ -327,13 +333,11 @@ private slots:
             QString opening;
             QVERIFY(withDialog([&] { form->Button3Click(); }, [&](TForm2 *dialog) {
                 opening = toldWithWindow(dialog);
-                described.clear();
-                for (int k = 1; k <= 10; ++k)
-                    described << dialog->field(2 * k - 1)->accessibleDescription();
+                said = told(dialog);
                 pressOk(dialog);
             }));
-            QCOMPARE(described[0], empty ? QStringLiteral("no time.") : QString());
-            QCOMPARE(described[9], empty ? QStringLiteral("no time.") : QString());
+            QCOMPARE(said[0], empty ? QStringLiteral("Rank 1: no name, no time.|") : QStringLiteral("Rank 1: free.|"));
+            QCOMPARE(said[9], empty ? QStringLiteral("Rank 10: no name, no time.|") : QStringLiteral("Rank 10: free.|"));
             QCOMPARE(opening.section(QLatin1Char('.'), 0, 0),
                      empty ? QStringLiteral("Rank 1: no name, no time") : QStringLiteral("Ranks 1 to 10: free"));
         }

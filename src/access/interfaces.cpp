@@ -191,7 +191,8 @@ private:
 // A text field, for a screen reader: its text (a NUL made visible), caret and
 // selection. Only a writable field can be edited through the accessibility bus,
 // and a read-only one says that it is read-only: a screen reader must not change
-// what the player cannot.
+// what the player cannot. A read-only field heard by its name alone
+// (HeardByNameProperty) offers no text at all.
 // The whole text is one stretch of style: the toolkit's own account tells it
 // as empty stretches, and a reader that speaks stretch by stretch drops the last
 // character.
@@ -205,7 +206,7 @@ public:
     void *interface_cast(QAccessible::InterfaceType t) override
     {
         if (t == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface *>(this);
+            return heardByName() ? nullptr : static_cast<QAccessibleTextInterface *>(this);
         if (t == QAccessible::EditableTextInterface)
             return edit()->isReadOnly() ? nullptr : static_cast<QAccessibleEditableTextInterface *>(this);
         return QAccessibleWidget::interface_cast(t);
@@ -216,7 +217,7 @@ public:
         QAccessible::State state = QAccessibleWidget::state();
         state.readOnly = edit()->isReadOnly();
         state.editable = !state.readOnly;
-        state.selectableText = true;
+        state.selectableText = !heardByName();
         return state;
     }
 
@@ -298,6 +299,7 @@ public:
 
 private:
     Edit *edit() const { return static_cast<Edit *>(widget()); }
+    bool heardByName() const { return edit()->isReadOnly() && edit()->property(HeardByNameProperty).toBool(); }
     QString shown() const { return accessibleText(edit()->text()); }
 };
 

@@ -16,6 +16,11 @@ void installAccessibleWidgets();
 // which the accessible widgets make a label.
 inline const QLatin1String ToldLineName("ToldWithWindow");
 
+// The property of a read-only text field that a screen reader hears by its name
+// alone: the name says all that the field shows, and the field offers no text of
+// its own, which a reader would say after a pause, as a line of its own.
+inline constexpr char HeardByNameProperty[] = "heardByName";
+
 // What a screen reader is given of a text: each NUL, which the accessibility bus
 // cannot carry and would cut the text at, as the symbol that shows a NUL.
 QString accessibleText(const QString &text);

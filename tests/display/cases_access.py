@@ -168,7 +168,8 @@ def access_main(program):
 @case
 def access_top10(program):
     """A game solved by clicks: the Top-10 dialog over the bus, its field focused without a window manager.
-    A stored name holding a NUL is read whole; the read-only fields refuse edits."""
+    A read-only name field is named as its whole entry, in which a stored name holding a NUL is read whole;
+    the read-only fields refuse edits."""
     with Session(program) as s:
         stored = ["An\0n"] + ["Nothing"] * 9
         with open(os.path.join(os.path.dirname(s.program), RANK_FILE), "wb") as f:
@@ -194,7 +195,8 @@ def access_top10(program):
                                                      "(no window manager gives it)")
         nodes = client.tree()
         fields = [n for n in nodes if n["role"] == "text" and n["path"][:1] == top10["path"][:1]]
-        names = [f"Name, rank {k}" for k in range(1, 11)]
+        entry2 = "Rank 2: An\u2400n, 9 hours 59 minutes 59.9."
+        names = ["Name, rank 1", entry2] + [f"Rank {k}: free." for k in range(3, 11)]
         times = [f"Time, rank {k}" for k in range(1, 11)]
         check(sorted(f["name"] for f in fields) == sorted(names + times),
               f"the Top-10 fields are named {[f['name'] for f in fields]}")
@@ -208,9 +210,10 @@ def access_top10(program):
         check(not [f for f in fields if "focused" in f["states"] and f is not writable[0]],
               "another field has the focus too")
         by_name = {f["name"]: f for f in fields}
-        check(by_name["Name, rank 2"].get("text") == "An\u2400n",
-              f"the stored name 'An', NUL, 'n' reads {by_name['Name, rank 2'].get('text')!r} over the bus")
-        for name in ("Name, rank 2", "Time, rank 2"):
+        check("text" not in by_name[entry2] and "Text" not in by_name[entry2]["interfaces"],
+              f"rank 2's name field offers a text of its own, which a reader would say after its entry: "
+              f"{by_name[entry2]}")
+        for name in (entry2, "Time, rank 2"):
             try:
                 client.set_text(by_name[name], "0:00:00:1")
             except CaseFailure:

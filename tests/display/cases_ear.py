@@ -8,7 +8,7 @@ import statistics
 import wave
 
 from display import *  # noqa: F401,F403 (the shared session, helpers and @case)
-from cases_orca import (ARROW_FOR, Orca, TIME, button, field, orcas_own, sentence, spoken_board, spoken_gap,
+from cases_orca import (ARROW_FOR, Orca, TIME, button, orcas_own, sentence, spoken_board, spoken_gap,
                         spoken_move, spoken_tenths)
 
 MOVE_SECONDS = 1.5
@@ -142,9 +142,10 @@ def ear_game(program):
 
 @case
 def ear_dialogs(program):
-    """The Top 10 heard whole as it opens, in 15 s, and Esc there saying how to close
-    it; the information dialog whole, and Esc and Tab there saying how to close it;
-    the menu's items in English, each in 1.5 s, with nothing said between them."""
+    """The Top 10 heard whole as it opens, in 15 s, each entry visited in one line that
+    says its rank once, and Esc there saying how to close it; the information dialog
+    whole, and Esc and Tab there saying how to close it; the menu's items in
+    English, each in 1.5 s, with nothing said between them."""
     with Session(program) as s:
         table = [scramble("Ann"), scramble("0:01:05:2")] + [scramble("Nothing"), scramble("9:59:59:9")] * 9
         with open(os.path.join(os.path.dirname(s.program), RANK_FILE), "wb") as f:
@@ -162,14 +163,32 @@ def ear_dialogs(program):
         print(f"  the Top 10: {told} in {table_seconds:.2f} s, no key after it opened", flush=True)
         figure("top10", table_seconds)
         check(table_seconds <= TABLE_SECONDS, f"the Top 10 takes {table_seconds:.2f} s to hear: {told}")
-        orca.wait_for(field("Name, rank 1", read_only=True))
-        # Esc closes nothing here: it says how the view closes.
+        # Each entry visited is one line that says its rank once: rank 1 as the view
+        # opens, rank 2 by Tab, rank 1 again by Shift+Tab; then OK by Shift+Tab.
+        entry1 = "Rank 1: Ann, 1 minute 5.2."
+        visits = [((), entry1), (("Tab",), "Rank 2: free."), (("Shift_L", "Tab"), entry1)]
+        told_at = [orca.heard - 1]
+        for keys, entry in visits + [(("Shift_L", "Tab"), None)]:
+            if keys:
+                key_chord(s.display, *keys)
+            wanted = button("OK") if entry is None else re.compile(f".*{re.escape(entry.removesuffix('.'))}.*")
+            orca.wait_for(wanted, what=f"Orca to read {entry or 'OK'!r} after {'+'.join(keys) or 'the opening'}")
+            told_at.append(orca.heard - 1)
+        spoken = orca.spoken()
+        for (_, entry), before, at, after in zip(visits, told_at, told_at[1:], told_at[2:]):
+            heard = [line for line in spoken[before + 1:after] if not orcas_own(line)]
+            check(heard == [spoken[at]] and spoken[at].lower().count("rank") == 1,
+                  f"{entry!r} should be one line of Orca's with its rank once: {heard}")
+            print(f"  {entry!r} visited: {spoken[at]!r} in {speech_seconds(spoken[at]):.2f} s", flush=True)
+        # Esc closes nothing in the view: it says how the view closes, on OK and in a field.
+        s.key("Escape")
+        orca.wait_for(sentence("Press Space to close."), what="Esc on OK to say how to close the view")
+        s.key("Tab")
+        orca.wait_for(re.compile(f".*{re.escape(entry1.removesuffix('.'))}.*"), what="Tab from OK to rank 1")
         s.key("Escape")
         orca.wait_for(sentence("Tab to OK, then press Space to close."), what="Esc in the view to say how to close it")
         key_chord(s.display, "Shift_L", "Tab")
         orca.wait_for(button("OK"), what="Shift+Tab to reach OK in the view")
-        s.key("Escape")
-        orca.wait_for(sentence("Press Space to close."), what="Esc on OK to say how to close the view")
         s.key("space")
         orca.wait_for(button("Top 10"), what="the focus back on Top10")
 

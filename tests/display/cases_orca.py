@@ -311,8 +311,8 @@ def orca_game(program):
               f"Orca said more after the save: {after}")
 
         # The Top 10 viewed by keys: Tab twice from Start to Top10, Space. The
-        # table is told in one line as it opens; each name is then heard with its
-        # rank, and a record with its time; OK closes it.
+        # table is told in one line as it opens; each name field is then heard as
+        # its entry, a record with its time; OK closes it.
         s.tool("xdotool", "key", "--delay", "150", "Tab", "Tab")
         orca.wait_for(button("Top 10"), what="Orca to read Top10, reached by Tab")
         s.key("space")
@@ -322,10 +322,9 @@ def orca_game(program):
         for k in range(1, 11):
             if k > 1:
                 s.key("Tab")
-            orca.wait_for(field(f"Name, rank {k}", read_only=True), what=f"Orca to read rank {k}'s field")
-            orca.wait_for(sentence("Ann" if k == 1 else "Nothing"), what=f"Orca to read rank {k}'s name")
+            entry = f"Rank 1: Ann, {TIME}" if k == 1 else f"Rank {k}: free"
+            told = orca.wait_for(re.compile(f"{entry}\\. read only text\\.?"), what=f"Orca to read rank {k}'s field")
             if k == 1:
-                told = orca.wait_for(re.compile(f"{TIME}\\.?"), what="Orca to read rank 1's time")
                 check(spoken_tenths(re.search(TIME, told)) == finish, f"rank 1's time told: {told!r}")
         s.key("Tab")
         orca.wait_for(button("OK"), what="Orca to read OK in the view")
