@@ -186,17 +186,26 @@ def spoken_tenths(match):
     return ((hours * 60 + minutes) * 60 + int(seconds)) * 10 + int(tenth)
 
 
-def players_orcas():
-    """The Orcas that run for this user, as Orca itself finds them."""
+def users_orcas():
+    """Every Orca process of this user, as Orca itself finds them: also one that has
+    ended and is not yet reaped, as a case's Orca stopped at the end of the case
+    before may stay for a moment. Orca refuses to start beside any of them."""
     out = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True).stdout
     return [int(pid) for pid in out.split()]
 
 
+def players_orcas():
+    """The Orcas that run for this user, once those that ended are gone."""
+    wait_until(lambda: all(map(running, users_orcas())), 10, "an Orca that ended to be reaped")
+    return [pid for pid in users_orcas() if running(pid)]
+
+
 def running(pid):
+    """Whether the process runs: it exists and is no zombie."""
     try:
-        os.kill(pid, 0)
-        return True
-    except ProcessLookupError:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except (FileNotFoundError, ProcessLookupError, IndexError):
         return False
 
 
