@@ -31,13 +31,14 @@ figure, "name: value unit":
       by other load. CPU is utime + stime of all threads from /proc/PID/stat.
   click_us
       One click on a tile, in-process: bench/click.
-  ear_move_median_s, ear_move_max_s, ear_finish_s, ear_top10_s, ear_menu_item_max_s,
-  ear_information_s
+  ear_move_median_s, ear_move_max_s, ear_finish_s, ear_top10_s,
+  ear_top10_entry_max_s, ear_menu_item_max_s, ear_information_s
       By ear: the seconds of speech, by espeak-ng at 175 words a minute, of
       the lines that Orca says for a move (median and longest over a whole
-      game), from the winning move to the keys that save, for the whole Top
-      10 as it opens (one record), for the longest menu item and for the
-      information dialog as it opens. The display suite's by-ear cases
+      game), from the winning move, past the game's first minute, to the keys
+      that save, for the whole Top 10 as it opens (one record), for the
+      longest of its entries visited by Tab (one line each), for the longest
+      menu item and for the information dialog as it opens. The display suite's by-ear cases
       (tests/display/cases_ear.py) play them with the real Orca and time them.
   ear_burst_finish_lag_s, ear_burst66_finish_lag_s
       The wait, after a burst of 120 arrow keys that ends in the finish, sent
@@ -91,7 +92,8 @@ TARGETS = [
 # The by-ear cases and what each figure they print is called here.
 EAR_CASES = ["ear_game", "ear_dialogs", "ear_burst"]
 EAR_FIGURES = {"move_median": "ear_move_median_s", "move_max": "ear_move_max_s", "finish": "ear_finish_s",
-               "top10": "ear_top10_s", "menu_item_max": "ear_menu_item_max_s", "information": "ear_information_s",
+               "top10": "ear_top10_s", "top10_entry_max": "ear_top10_entry_max_s",
+               "menu_item_max": "ear_menu_item_max_s", "information": "ear_information_s",
                "burst_finish_lag": "ear_burst_finish_lag_s", "burst66_finish_lag": "ear_burst66_finish_lag_s"}
 
 

@@ -175,11 +175,14 @@ def ear_dialogs(program):
             orca.wait_for(wanted, what=f"Orca to read {entry or 'OK'!r} after {'+'.join(keys) or 'the opening'}")
             told_at.append(orca.heard - 1)
         spoken = orca.spoken()
+        visited = []
         for (_, entry), before, at, after in zip(visits, told_at, told_at[1:], told_at[2:]):
             heard = [line for line in spoken[before + 1:after] if not orcas_own(line)]
             check(heard == [spoken[at]] and spoken[at].lower().count("rank") == 1,
                   f"{entry!r} should be one line of Orca's with its rank once: {heard}")
-            print(f"  {entry!r} visited: {spoken[at]!r} in {speech_seconds(spoken[at]):.2f} s", flush=True)
+            visited.append(speech_seconds(spoken[at]))
+            print(f"  {entry!r} visited: {spoken[at]!r} in {visited[-1]:.2f} s", flush=True)
+        figure("top10_entry_max", max(visited))
         # Esc closes nothing in the view: it says how the view closes, on OK and in a field.
         s.key("Escape")
         orca.wait_for(sentence("Press Space to close."), what="Esc on OK to say how to close the view")
