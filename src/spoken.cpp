@@ -118,9 +118,11 @@ QString spokenTable(const RankTable &table)
 {
     QStringList said;
     for (int rank = 1; rank <= 10;) {
+        // A free place and the free places after it are told as one.
         int last = rank;
-        while (holdsNoRecord(table, rank) && last < 10 && holdsNoRecord(table, last + 1))
-            ++last;
+        if (holdsNoRecord(table, rank))
+            while (last < 10 && holdsNoRecord(table, last + 1))
+                ++last;
         said << (last == rank ? spokenEntry(table, rank) : Spoken::tr("Ranks %1 to %2: free.").arg(rank).arg(last));
         rank = last + 1;
     }

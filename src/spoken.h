@@ -30,7 +30,7 @@ QString spokenBlocked(Arrow arrow, const Board &board);
 // The Top 10 in one line, runs of places that hold no record merged:
 // "Rank 1: Ann, 15.5 seconds. Ranks 2 to 10: free."
 QString spokenTable(const RankTable &table);
-// One entry of the Top 10: "Rank 2: Ann, 1 minute 5.2 seconds.", or "Rank 3: free."
+// One entry of the Top 10: "Rank 2: Ann, 1 minute 5.2.", or "Rank 3: free."
 // for a place that holds no record.
 QString spokenEntry(const RankTable &table, int rank);
 // The finish, told as the Top 10 opens: the time, the rank and how to save,
@@ -42,7 +42,7 @@ QString spokenFinish(QStringView clock, int rank);
 QString spokenSaved(const QString &name, int rank);
 // The information dialog's lines as one text, each line a sentence.
 QString spokenLines(const QStringList &lines);
-// A clock text as words, "1 minute 5.2 seconds".
+// A clock text as words, "42.5 seconds", "1 minute 5.2".
 QString spokenTime(QStringView clock);
 // A Top-10 time field's text: a clock text in words, no text as "no time", any
 // other text as it stands.

@@ -17,9 +17,6 @@ class FocusFrame : public QWidget
 public:
     explicit FocusFrame(QWidget *target);
 
-    // Whether the player's last action in the window was a key.
-    bool keysInUse() const { return keysInUse_; }
-
 signals:
     // The frame showed or hid.
     void shownChanged();
@@ -32,5 +29,6 @@ private:
     void follow(bool keysInUse);
 
     QWidget *target_;
+    // Whether the player's last action in the window was a key.
     bool keysInUse_ = false;
 };
