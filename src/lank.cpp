@@ -24,7 +24,16 @@ namespace {
 // The end of every box after a failed OK: Esc leaves the dialog unsaved.
 QString escapeLeaves()
 {
-    return QStringLiteral("保存しないで閉じるには Esc キーを押してください");
+    return TForm2::tr("Press Esc to close without saving");
+}
+
+// A box's text of several sentences, one a line, each with its full stop.
+QString sentenceLines(const QStringList &sentences)
+{
+    QStringList lines;
+    for (const QString &sentence : sentences)
+        lines << asSentence(sentence);
+    return lines.join(u'\n');
 }
 } // namespace
 
@@ -148,9 +157,14 @@ void TForm2::Button1Click()
             // Unless the table is too long without it: that is the file's fault.
             const RankTable stored = entry_->tableWithName(QString());
             if (!rankTableStorable(stored))
-                throw AppError(cannotSaveMessage(place, QStringLiteral("Top 10 の記録が長すぎて書き戻せません")) + u'\n'
-                               + escapeLeaves());
-            throw AppError(error.message() + QStringLiteral("\n名前を直してから OK を押してください。") + escapeLeaves());
+                throw AppError(sentenceLines({cannotSaveMessage(place, tr("the Top 10 is too long to be written back")),
+                                              escapeLeaves()}));
+            QStringList sentences{error.message()};
+            if (cp932FromText(field(2 * newEntryRank - 1)->text()).badIndex >= 0)
+                sentences << tr("A name can hold the characters of Japanese Windows (CP932): letters without accents, "
+                                "digits, signs, kana, kanji, and Greek and Cyrillic letters");
+            sentences << tr("Correct the name, then press OK") << escapeLeaves();
+            throw AppError(sentenceLines(sentences));
         }
         SavedFinish saved;
         try {
@@ -159,7 +173,7 @@ void TForm2::Button1Click()
             // When saving keeps failing the player is not held in the dialog: after
             // a failure Esc closes it, and the message says so.
             AllowEscape();
-            throw AppError(error.message() + QStringLiteral("\nもう一度 OK で保存し直します。") + escapeLeaves());
+            throw AppError(sentenceLines({error.message(), tr("Press OK to try again"), escapeLeaves()}));
         }
         if (saved.rank) {
             const QString name = field(2 * newEntryRank - 1)->text();
@@ -167,11 +181,11 @@ void TForm2::Button1Click()
             // Saved, though the disk may not have it yet: the player is told, and the
             // dialog closes as after any save.
             if (!saved.warning.isEmpty())
-                showErrorBox(Application::title(), saved.warning);
+                showErrorBox(Application::title(), asSentence(saved.warning));
         } else {
             showErrorBox(Application::title(),
-                         QStringLiteral("Top 10 はこの間にほかの Tilvaro で書き換えられ、タイム %1 は 10 位までに入らなくなりました。"
-                                        "記録は保存されません。")
+                         tr("Meanwhile another copy of Tilvaro changed the Top 10, and the time %1 no longer "
+                            "makes it. The record is not saved.")
                              .arg(field(2 * newEntryRank)->text()));
         }
     }

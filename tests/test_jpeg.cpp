@@ -141,7 +141,7 @@ private slots:
         QTest::newRow("unknown component in the scan header")
             << patched(good, sos + 5, "\x09") << "Invalid component ID 9";
         QTest::newRow("60000 x 60000 in the frame header")
-            << patched(good, sof + 5, "\xEA\x60\xEA\x60") << "画像が大きすぎます";
+            << patched(good, sof + 5, "\xEA\x60\xEA\x60") << "the picture is too large";
         QTest::newRow("CMYK") << cmykJpeg() << "CMYK";
     }
 
@@ -153,7 +153,7 @@ private slots:
             decodeJpeg(bytes);
             QFAIL("decoded");
         } catch (const AppError &e) {
-            QVERIFY2(e.message().startsWith(QStringLiteral("画像を読み込めません: ")), qPrintable(e.message()));
+            QVERIFY2(e.message().startsWith(QStringLiteral("Cannot read the picture: ")), qPrintable(e.message()));
             QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
         }
     }
@@ -173,7 +173,7 @@ private slots:
                 loadJpeg(path);
                 QFAIL("loaded");
             } catch (const AppError &e) {
-                QVERIFY2(e.message().startsWith(QStringLiteral("'%1' を読み込めません: ").arg(path)),
+                QVERIFY2(e.message().startsWith(QStringLiteral("Cannot read '%1': ").arg(path)),
                          qPrintable(e.message()));
             }
         }

@@ -297,7 +297,7 @@ private slots:
         setBoard(form, "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 15 _");
         form.P11->setText(QStringLiteral("x"));
         QTest::mouseClick(form.P43, Qt::LeftButton);
-        QCOMPARE(seams.boxes, QStringList{"Tilvaro|'x' は整数ではありません."});
+        QCOMPARE(seams.boxes, QStringList{"Tilvaro|'x' は整数ではありません。"});
         form.P11->setText(QStringLiteral("1"));
         QTest::mouseClick(form.P44, Qt::LeftButton);
         QCOMPARE(captions(form), SolvedCaptions);
@@ -334,7 +334,7 @@ private slots:
         // A tick: the clock text does not read, the tick ends, the timer goes on.
         seams.boxes.clear();
         form.Label2->setText(QStringLiteral("x:00:00:0"));
-        QTRY_COMPARE(seams.boxes.value(0), QStringLiteral("Tilvaro|'x' は整数ではありません."));
+        QTRY_COMPARE(seams.boxes.value(0), QStringLiteral("Tilvaro|'x' は整数ではありません。"));
         QVERIFY(form.gameRunning());
         form.Label2->setText(QStringLiteral("0:00:00:0"));
         QTRY_COMPARE(form.Label2->text(), QStringLiteral("0:00:00:2"));

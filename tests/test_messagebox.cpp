@@ -43,7 +43,7 @@ private slots:
     void init() { setMessageBoxHandler({}); }
 
     // The error report's text: the message, with "." added when its last character
-    // sorts after ".".
+    // sorts after ".", and 「。」 when it is Japanese; never a second stop.
     void errorReportText_data()
     {
         QTest::addColumn<QString>("message");
@@ -55,7 +55,12 @@ private slots:
         QTest::newRow("hyphen sorts before") << "a-" << "a-";
         QTest::newRow("slash sorts after") << "a/" << "a/.";
         QTest::newRow("digit") << "error 5" << "error 5.";
-        QTest::newRow("Japanese") << "'x' は時刻ではありません" << "'x' は時刻ではありません.";
+        QTest::newRow("question mark") << "Again?" << "Again?";
+        QTest::newRow("Japanese") << "'x' は時刻ではありません" << "'x' は時刻ではありません。";
+        QTest::newRow("Japanese, ended") << "保存しました。" << "保存しました。";
+        QTest::newRow("Japanese, exclamation") << "10時間経過しました！" << "10時間経過しました！";
+        QTest::newRow("half-width katakana") << "ﾔﾏﾀﾞ" << "ﾔﾏﾀﾞ。";
+        QTest::newRow("English after Japanese") << "'山田' is too long" << "'山田' is too long.";
         QTest::newRow("empty") << "" << "";
     }
 

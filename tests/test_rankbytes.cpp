@@ -165,8 +165,8 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("why");
 
-        const QString cannot = QStringLiteral("には記録できない文字 '%1' があります");
-        const QString tooLong = QStringLiteral("は長すぎて記録できません");
+        const QString cannot = QStringLiteral(" holds the character '%1', which cannot be kept");
+        const QString tooLong = QStringLiteral(" is too long to be kept");
         QTest::newRow("emoji") << 0 << QStringLiteral("Taro😀") << cannot.arg(QStringLiteral("😀"));
         QTest::newRow("accented letter") << 2 << QStringLiteral("José") << cannot.arg(QStringLiteral("é"));
         QTest::newRow("hangul") << 18 << QStringLiteral("김") << cannot.arg(QStringLiteral("김"));

@@ -60,7 +60,7 @@ private slots:
 
         if (file.isEmpty()) {
             QCOMPARE(chosen.path, QString());
-            QCOMPARE(message, QStringLiteral("Top 10 を保存する場所がありません: XDG_DATA_HOME も HOME も絶対パスではありません"));
+            QCOMPARE(message, QStringLiteral("There is no place to save the Top 10: neither XDG_DATA_HOME nor HOME is an absolute path"));
             QCOMPARE(filesInDir(), QStringList());
             return;
         }

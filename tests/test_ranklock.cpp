@@ -33,8 +33,7 @@ private slots:
             const RankFileLock byLink(place);
             QVERIFY(lockedByAnother(real)); // the table itself, as there is one
             QCOMPARE(errorOf([&] { const RankFileLock byPath(rankFilePlaceIn(dir->filePath(QStringLiteral("records")))); }),
-                     QStringLiteral("'%1' を保存できません: ほかの Tilvaro が保存しています ('%2' がロックされています)")
-                         .arg(real, real));
+                     QStringLiteral("Cannot save '%1': another copy of Tilvaro is saving it").arg(real));
         }
         QCOMPARE(filesIn(dir->filePath(QStringLiteral("records"))), QStringList{"tilrnk"});
     }
@@ -221,8 +220,7 @@ private slots:
         QCOMPARE(chmod(path.constData(), 0664), 0);
         RankFileLockWait = std::chrono::milliseconds(50);
         const auto waitBack = qScopeGuard([] { RankFileLockWait = std::chrono::milliseconds(1000); });
-        const QString busy = QStringLiteral("'%1' を保存できません: ほかの Tilvaro が保存しています ('%1' がロックされています)")
-                                 .arg(place.path);
+        const QString busy = QStringLiteral("Cannot save '%1': another copy of Tilvaro is saving it").arg(place.path);
 
         // The first holds the lock in a child until the second has tried.
         int held[2], release[2];
@@ -347,8 +345,10 @@ private slots:
         const auto waitBack = qScopeGuard([] { RankFileLockWait = std::chrono::milliseconds(1000); });
         const QString message = errorOf([this] { const RankFileLock lock(place); });
         close(third);
-        QCOMPARE(message, QStringLiteral("'%1' を保存できません: ほかの Tilvaro が保存しています ('%2' がロックされています)")
-                              .arg(place.path, QFile::decodeName(taken)));
+        // The table is named once: a locked lock file is named after it.
+        QCOMPARE(message, tableMade ? QStringLiteral("Cannot save '%1': another copy of Tilvaro is saving it").arg(place.path)
+                                    : QStringLiteral("Cannot save '%1': '%2' is locked by another copy of Tilvaro, which is saving")
+                                          .arg(place.path, QFile::decodeName(taken)));
     }
 
     // Without a table, the lock file that the folder's owner made and holds is the
@@ -371,7 +371,7 @@ private slots:
         RankFileLockWait = std::chrono::milliseconds(50);
         const auto waitBack = qScopeGuard([] { RankFileLockWait = std::chrono::milliseconds(1000); });
         QCOMPARE(asNobody([this] { WriteRankFile(place, defaults()); }, {Users}),
-                 QStringLiteral("'%1' を保存できません: ほかの Tilvaro が保存しています ('%1.lock' がロックされています)")
+                 QStringLiteral("Cannot save '%1': '%1.lock' is locked by another copy of Tilvaro, which is saving")
                      .arg(place.path));
         close(owner);
         QCOMPARE(filesInDir(), QStringList{"tilrnk.lock"});

@@ -74,11 +74,11 @@ private slots:
         QTest::newRow("HOME") << QByteArray() << QByteArray("/h") << "/h/.local/share" << "";
         QTest::newRow("a UTF-8 name") << QByteArray("/データ") << QByteArray("/h") << "/データ" << "";
         QTest::newRow("':' is no root") << QByteArray(":x") << QByteArray(":h") << ""
-                                        << "XDG_DATA_HOME も HOME も絶対パスではありません";
+                                        << "neither XDG_DATA_HOME nor HOME is an absolute path";
         QTest::newRow("HOME not UTF-8") << QByteArray() << QByteArray("/h\xff") << ""
-                                        << "HOME '/h\uFFFD' は UTF-8 のパスではありません";
+                                        << "HOME '/h\uFFFD' is not a UTF-8 path";
         QTest::newRow("XDG_DATA_HOME not UTF-8") << QByteArray("/x\xff") << QByteArray("/h") << ""
-                                                 << "XDG_DATA_HOME '/x\uFFFD' は UTF-8 のパスではありません";
+                                                 << "XDG_DATA_HOME '/x\uFFFD' is not a UTF-8 path";
     }
 
     void theDataFolderComesFromTheEnvironment()
@@ -95,7 +95,7 @@ private slots:
         // A build-tree copy then has no place, and a save says why.
         const RankFilePlace none = rankFilePlaceFor(QCoreApplication::applicationDirPath(), found);
         QCOMPARE(none.path, QString());
-        QCOMPARE(errorOf([&] { WriteRankFile(none, defaults()); }), QStringLiteral("Top 10 を保存する場所がありません: ") + missing);
+        QCOMPARE(errorOf([&] { WriteRankFile(none, defaults()); }), QStringLiteral("There is no place to save the Top 10: ") + missing);
     }
 
     // A copy that cannot tell its own folder (no /proc, a name that is not UTF-8)
@@ -103,7 +103,7 @@ private slots:
     void anUnknownExecutableFolderIsNoPlace()
     {
         const RankFilePlace place = rankFilePlaceFor(QString(), {dir->path(), {}});
-        QCOMPARE(place, (RankFilePlace{{}, {}, QStringLiteral("実行ファイルのフォルダがわかりません")}));
+        QCOMPARE(place, (RankFilePlace{{}, {}, QStringLiteral("the program's own folder is not known")}));
     }
 };
 

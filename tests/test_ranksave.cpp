@@ -43,7 +43,7 @@ private slots:
 
         InjectedRankFileFault.saveStep = step;
         const QString message = errorOf([&] { WriteRankFile(place, table); });
-        QCOMPARE(message, QStringLiteral("'%1' を保存できません: injected fault").arg(QDir::toNativeSeparators(place.path)));
+        QCOMPARE(message, QStringLiteral("Cannot save '%1': injected fault").arg(QDir::toNativeSeparators(place.path)));
         if (oldFile) {
             QCOMPARE(contents(place.path), OldFile);
             QCOMPARE(filesInDir(), QStringList{QStringLiteral("tilrnk")});
@@ -71,7 +71,7 @@ private slots:
         InjectedRankFileFault.readStep = step;
         RankTable table = defaults();
         const QString message = errorOf([&] { readInto(place, table); });
-        QCOMPARE(message, QStringLiteral("'%1' を読み込めません: injected fault").arg(QDir::toNativeSeparators(place.path)));
+        QCOMPARE(message, QStringLiteral("Cannot read '%1': injected fault").arg(QDir::toNativeSeparators(place.path)));
         QCOMPARE(table, defaults());
     }
 
@@ -86,7 +86,7 @@ private slots:
         QTest::addColumn<bool>("fileWritable");
         QTest::addColumn<QString>("failure");
         QTest::newRow("writable file: written in place") << false << true << "";
-        QTest::newRow("read-only file: refused") << false << false << "is not writable";
+        QTest::newRow("read-only file: refused") << false << false << "': you may not write to the file";
         QTest::newRow("writable folder: replaced whole") << true << true << "";
     }
 
@@ -159,7 +159,7 @@ private slots:
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldSignal);
 
-        QCOMPARE(message, QStringLiteral("'%1' を保存できません: File too large").arg(QDir::toNativeSeparators(place.path)));
+        QCOMPARE(message, QStringLiteral("Cannot save '%1': the file is too large").arg(QDir::toNativeSeparators(place.path)));
         QCOMPARE(contents(place.path), OldFile);
         QCOMPARE(filesInDir(), QStringList{QStringLiteral("tilrnk")});
     }
@@ -324,7 +324,7 @@ private slots:
             QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), dir->path()});
         };
         const QString message = errorOf([this] { WriteRankFile(place, defaults()); });
-        QVERIFY2(message.startsWith(QStringLiteral("'%1' を保存できません: ").arg(place.path)), qPrintable(message));
+        QVERIFY2(message.startsWith(QStringLiteral("Cannot save '%1': ").arg(place.path)), qPrintable(message));
         QVERIFY(S_ISFIFO(nodeAt(place.path).st_mode));
     }
 
@@ -347,7 +347,7 @@ private slots:
         if (!real) {
             InjectedRankFileFault.saveStep = 22;
             QCOMPARE(errorOf([&] { warning = WriteRankFile(place, defaults()); }), QString());
-            QCOMPARE(warning, QStringLiteral("'%1' に保存しましたが、ディスクへの書き込みを確かめられません: injected fault").arg(place.path));
+            QCOMPARE(warning, QStringLiteral("Saved to '%1', but the disk could not confirm it: injected fault").arg(place.path));
         } else {
             if (geteuid() != 0)
                 QSKIP("the folder is given to nobody, which only root can do");
@@ -358,7 +358,7 @@ private slots:
             const auto listable = qScopeGuard([&] { chmod(folder.constData(), 0700); });
             // The warning comes back through the child's message.
             warning = asNobody([this] { throw AppError(WriteRankFile(place, defaults())); });
-            QCOMPARE(warning, QStringLiteral("'%1' に保存しましたが、ディスクへの書き込みを確かめられません: Permission denied").arg(place.path));
+            QCOMPARE(warning, QStringLiteral("Saved to '%1', but the disk could not confirm it: permission denied").arg(place.path));
         }
         QCOMPARE(contents(place.path), rankFileBytesFromValues(defaults()));
         QCOMPARE(filesInDir(), QStringList{"tilrnk"});
@@ -376,7 +376,7 @@ private slots:
             }
         };
         QCOMPARE(errorOf([this] { WriteRankFile(place, defaults()); }),
-                 QStringLiteral("'%1' を保存できません: Is a directory").arg(place.path));
+                 QStringLiteral("Cannot save '%1': it is a folder").arg(place.path));
         QCOMPARE(filesInDir(), QStringList{"tilrnk"});
         QVERIFY(QFileInfo::exists(place.path + QStringLiteral("/inside")));
     }
@@ -386,7 +386,7 @@ private slots:
         // A folder in the file's place.
         QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("tilrnk")));
         QString message = errorOf([this] { WriteRankFile(place, defaults()); });
-        QVERIFY2(message.startsWith(QStringLiteral("'%1' を保存できません: ").arg(place.path)), qPrintable(message));
+        QVERIFY2(message.startsWith(QStringLiteral("Cannot save '%1': ").arg(place.path)), qPrintable(message));
         QVERIFY2(message.size() > place.path.size() + 12, qPrintable(message)); // a reason follows
         QVERIFY(QFileInfo(place.path).isDir());
         QCOMPARE(filesInDir(), QStringList{QStringLiteral("tilrnk")});
@@ -394,7 +394,7 @@ private slots:
         // A folder that does not exist.
         place.path = dir->filePath(QStringLiteral("gone/tilrnk"));
         message = errorOf([this] { WriteRankFile(place, defaults()); });
-        QVERIFY2(message.startsWith(QStringLiteral("'%1' を保存できません: ").arg(place.path)), qPrintable(message));
+        QVERIFY2(message.startsWith(QStringLiteral("Cannot save '%1': ").arg(place.path)), qPrintable(message));
         QVERIFY(!QFileInfo::exists(dir->filePath(QStringLiteral("gone"))));
     }
 

@@ -41,11 +41,11 @@ private slots:
         QTest::addColumn<QString>("node"); // made beside the file's name
         QTest::addColumn<bool>("linked");  // the name is a link to the node
         QTest::addColumn<QString>("kind");
-        QTest::newRow("FIFO") << "fifo" << false << "名前付きパイプ";
-        QTest::newRow("FIFO behind a link") << "fifo" << true << "名前付きパイプ";
-        QTest::newRow("device behind a link") << "device" << true << "デバイス";
-        QTest::newRow("folder") << "folder" << false << "フォルダ";
-        QTest::newRow("folder behind a link") << "folder" << true << "フォルダ";
+        QTest::newRow("FIFO") << "fifo" << false << "a named pipe";
+        QTest::newRow("FIFO behind a link") << "fifo" << true << "a named pipe";
+        QTest::newRow("device behind a link") << "device" << true << "a device";
+        QTest::newRow("folder") << "folder" << false << "a folder";
+        QTest::newRow("folder behind a link") << "folder" << true << "a folder";
     }
 
     void onlyARegularFileIsReadOrWritten()
@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(table, defaults());
 
         const QString message = errorOf([this] { WriteRankFile(place, defaults()); });
-        QCOMPARE(message, QStringLiteral("'%1' を保存できません: 通常のファイルではありません (%2)").arg(place.path, kind));
+        QCOMPARE(message, QStringLiteral("Cannot save '%1': it is not a regular file but %2").arg(place.path, kind));
         QCOMPARE(filesInDir(), before);
         QCOMPARE(QFileInfo(place.path).isSymLink(), linked);
         struct stat info {};
@@ -146,8 +146,12 @@ private slots:
         }
         QVERIFY(!readInto(place, table));
         QCOMPARE(table, defaults());
-        QCOMPARE(message, QStringLiteral("'%1' を保存できません: リンク '%2' の持ち主 (nobody) はあなたでもフォルダの持ち主でもないので、たどりません")
-                              .arg(place.path, link));
+        // The table's own link is not named again.
+        QCOMPARE(message, link == place.path
+                              ? QStringLiteral("Cannot save '%1': it is a link of nobody's, who is neither you nor the owner "
+                                               "of its folder, so it is not followed").arg(place.path)
+                              : QStringLiteral("Cannot save '%1': the link '%2' belongs to nobody, who is neither you nor "
+                                               "the owner of its folder, so it is not followed").arg(place.path, link));
         QCOMPARE(contents(target), targetExists ? OldFile : QByteArray("<unreadable>"));
         QCOMPARE(filesIn(mine), targetExists ? QStringList{"tilrnk"} : QStringList());
         QCOMPARE(filesIn(shared), QStringList{linkAt});
@@ -180,7 +184,7 @@ private slots:
                 throw AppError(QStringLiteral("no file"));
         };
         const QString message = geteuid() == 0 ? asNobody(read) : errorOf(read);
-        QCOMPARE(message, QStringLiteral("'%1' を読み込めません: Permission denied").arg(place.path));
+        QCOMPARE(message, QStringLiteral("Cannot read '%1': permission denied").arg(place.path));
     }
 
     // A node put under the name between looking at it and opening it is not read:
@@ -220,7 +224,7 @@ private slots:
         place.path = QStringLiteral("/proc/self/mem"); // a file whose reading fails
         RankTable table = defaults();
         const QString message = errorOf([&] { readInto(place, table); });
-        QCOMPARE(message, QStringLiteral("'/proc/self/mem' を読み込めません: Input/output error"));
+        QCOMPARE(message, QStringLiteral("Cannot read '/proc/self/mem': the disk could not be read or written"));
         QCOMPARE(table, defaults());
     }
 
@@ -235,11 +239,11 @@ private slots:
         QTest::addColumn<mode_t>("mode");
         QTest::addColumn<QString>("why");   // %1 the folder, empty: saved
         QTest::newRow("the data folder, another user's") << ".local/share" << true << mode_t(0777)
-                                                         << "フォルダ '%1' の持ち主 (nobody) はあなたではありません";
+                                                         << "the folder '%1' belongs to nobody, not to you";
         QTest::newRow("the game's folder, another user's") << ".local/share/tilvaro" << true << mode_t(0700)
-                                                           << "フォルダ '%1' の持ち主 (nobody) はあなたではありません";
+                                                           << "the folder '%1' belongs to nobody, not to you";
         QTest::newRow("the data folder, writable by others") << ".local/share" << false << mode_t(0777)
-                                                             << "フォルダ '%1' はほかのユーザーも書き込めます";
+                                                             << "other users may write in the folder '%1'";
         QTest::newRow("the data folder, the player's") << ".local/share" << false << mode_t(0755) << "";
         QTest::newRow("a folder above it, another user's") << ".local" << true << mode_t(0755) << "";
     }
@@ -265,7 +269,7 @@ private slots:
             QCOMPARE(contents(place.path), rankFileBytesFromValues(defaults()));
             return;
         }
-        QCOMPARE(message, QStringLiteral("'%1' を保存できません: ").arg(place.path) + why.arg(folder));
+        QCOMPARE(message, QStringLiteral("Cannot save '%1': ").arg(place.path) + why.arg(folder));
         QCOMPARE(filesIn(folder), QStringList());
     }
 
@@ -282,8 +286,8 @@ private slots:
         QCOMPARE(lchown(QFile::encodeName(link).constData(), Nobody, Nobody), 0);
         place = rankFilePlaceFor(QCoreApplication::applicationDirPath(), {link + QStringLiteral("/deeper"), {}});
         QCOMPARE(errorOf([this] { WriteRankFile(place, defaults()); }),
-                 QStringLiteral("'%1' を保存できません: リンク '%2' の持ち主 (nobody) はあなたでもフォルダの持ち主でもないので、たどりません")
-                     .arg(place.path, link));
+                 QStringLiteral("Cannot save '%1': the link '%2' belongs to nobody, who is neither you nor the owner of "
+                                "its folder, so it is not followed").arg(place.path, link));
         QCOMPARE(filesIn(far), QStringList());
     }
 
@@ -296,8 +300,8 @@ private slots:
         QTest::addColumn<QString>("written"); // the file written, empty: refused with `why`
         QTest::addColumn<QString>("why");
         QTest::newRow("the player's own link in another user's folder") << "theirs/mine/tilrnk" << "real/tilrnk" << "";
-        QTest::newRow("a regular file on the way") << "plain/tilrnk" << "" << "'%1/plain': Not a directory";
-        QTest::newRow("a loop of links") << "loop/tilrnk" << "" << "'%1/loop': Too many levels of symbolic links";
+        QTest::newRow("a regular file on the way") << "plain/tilrnk" << "" << "'%1/plain': a part of the path is not a folder";
+        QTest::newRow("a loop of links") << "loop/tilrnk" << "" << "'%1/loop': too many links on the way";
         QTest::newRow("'..' after a link") << "deep/../tilrnk" << "real/tilrnk" << "";
     }
 
@@ -317,7 +321,7 @@ private slots:
         place.path = base + QLatin1Char('/') + path;
         const QString message = errorOf([this] { WriteRankFile(place, defaults()); });
         if (written.isEmpty()) {
-            QCOMPARE(message, QStringLiteral("'%1' を保存できません: ").arg(place.path) + why.arg(base));
+            QCOMPARE(message, QStringLiteral("Cannot save '%1': ").arg(place.path) + why.arg(base));
             return;
         }
         QCOMPARE(message, QString());
@@ -357,7 +361,7 @@ private slots:
             const QString message = errorOf([this] { WriteRankFile(place, defaults()); });
             if (message.isEmpty())
                 ++saved;
-            else if (message.contains(QStringLiteral("の持ち主 (nobody)")))
+            else if (message.contains(QStringLiteral("belongs to nobody")) || message.contains(QStringLiteral("link of nobody's")))
                 ++refused;
             else
                 other = message;

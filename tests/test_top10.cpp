@@ -473,19 +473,19 @@ private slots:
         RankTable damagedAbove = minutesTable();
         damagedAbove[1] = QStringLiteral("Nothing");
         QTest::newRow("damaged above the rank") << rankFileBytesFromValues(damagedAbove)
-                                                << "Tilvaro|'Nothing' は時刻ではありません.";
+                                                << "Tilvaro|'Nothing' は時刻ではありません。";
         RankTable damagedBelow = minutesTable();
         damagedBelow[19] = QStringLiteral("bad");
         QTest::newRow("damaged below the rank") << rankFileBytesFromValues(damagedBelow) << "";
         RankTable noTenths = minutesTable();
         noTenths[3] = QStringLiteral("0:02:00"); // equal H:MM:SS, then no tenths digit
         QTest::newRow("tenths missing where they decide") << rankFileBytesFromValues(noTenths)
-                                                          << "Tilvaro|'' は時刻ではありません.";
+                                                          << "Tilvaro|'' は時刻ではありません。";
         RankTable colonTenths = minutesTable();
         colonTenths[3] = QStringLiteral("0:02:00::"); // the character after '9'
         QTest::newRow("a ':' where the tenths decide") << rankFileBytesFromValues(colonTenths)
-                                                       << "Tilvaro|':' は時刻ではありません.";
-        QTest::newRow("a 0-byte file") << QByteArray() << "Tilvaro|'' は時刻ではありません.";
+                                                       << "Tilvaro|':' は時刻ではありません。";
+        QTest::newRow("a 0-byte file") << QByteArray() << "Tilvaro|'' は時刻ではありません。";
     }
 
     void unreadableStoredTimes()
@@ -515,7 +515,7 @@ private slots:
     void readFailureShowsNoDialog()
     {
         place().path = QStringLiteral("/proc/self/mem");
-        const QString box = QStringLiteral("Tilvaro|'/proc/self/mem' を読み込めません: Input/output error.");
+        const QString box = QStringLiteral("Tilvaro|Cannot read '/proc/self/mem': the disk could not be read or written.");
         QVERIFY(!withDialog([&] { QTest::mouseClick(form->Button3, Qt::LeftButton); }));
         QVERIFY(!withDialog([&] { finishAt(QStringLiteral("0:00:10:0")); }));
         QCOMPARE(boxes, (QStringList{box, box}));
@@ -534,7 +534,7 @@ private slots:
 
             pressOk(dialog);
             QCOMPARE(boxes.size(), 1);
-            QVERIFY2(boxes[0].startsWith(QStringLiteral("Tilvaro|'%1' を保存できません: ").arg(rankFile())),
+            QVERIFY2(boxes[0].startsWith(QStringLiteral("Tilvaro|Cannot save '%1': ").arg(rankFile())),
                      qPrintable(boxes[0]));
             QVERIFY2(boxes[0].contains(QStringLiteral("Esc")), qPrintable(boxes[0]));
             QVERIFY(dialog->isVisible());
@@ -618,8 +618,8 @@ private slots:
             pressOk(dialog);
             QVERIFY(!dialog->isVisible());
         }));
-        QCOMPARE(boxes, QStringList{"Tilvaro|Top 10 はこの間にほかの Tilvaro で書き換えられ、タイム 0:01:45:0 は "
-                                    "10 位までに入らなくなりました。記録は保存されません。"});
+        QCOMPARE(boxes, QStringList{"Tilvaro|Meanwhile another copy of Tilvaro changed the Top 10, and the time "
+                                    "0:01:45:0 no longer makes it. The record is not saved."});
         QCOMPARE(contents(rankFile()), rankFileBytesFromValues(faster));
     }
 
@@ -629,8 +629,8 @@ private slots:
     {
         QTest::addColumn<bool>("readFails");
         QTest::addColumn<QString>("box");
-        QTest::newRow("a file that cannot be read") << true << QString("を読み込めません: injected fault\n");
-        QTest::newRow("a time the search cannot read") << false << QString("'bad' は時刻ではありません\n");
+        QTest::newRow("a file that cannot be read") << true << QString("': injected fault.\n");
+        QTest::newRow("a time the search cannot read") << false << QString("'bad' は時刻ではありません。\n");
     }
 
     void aFileUnreadableAtOkFailsTheSave()
@@ -678,7 +678,7 @@ private slots:
             pressOk(dialog);
         }));
         QCOMPARE(boxes.size(), 1);
-        QVERIFY2(boxes[0].startsWith(QStringLiteral("Tilvaro|'%1' を保存できません: ほかの Tilvaro が保存しています ('%2' がロックされています)\n")
+        QVERIFY2(boxes[0].startsWith(QStringLiteral("Tilvaro|Cannot save '%1': '%2' is locked by another copy of Tilvaro, which is saving.\n")
                                          .arg(rankFile(), lockName)),
                  qPrintable(boxes[0]));
         QCOMPARE(rankValuesFromFileBytes(contents(rankFile()))[0], QStringLiteral("Ann"));
@@ -721,7 +721,7 @@ private slots:
             pressOk(dialog);
         }));
         QCOMPARE(boxes.size(), 1);
-        QVERIFY2(boxes[0].startsWith(QStringLiteral("Tilvaro|'%1' を保存できません: Is a directory\n").arg(rankFile())),
+        QVERIFY2(boxes[0].startsWith(QStringLiteral("Tilvaro|Cannot save '%1': it is a folder.\n").arg(rankFile())),
                  qPrintable(boxes[0]));
         QCOMPARE(rankValuesFromFileBytes(contents(rankFile()))[0], QStringLiteral("Ann"));
         QCOMPARE(filesInDir(), QStringList{"tilrnk"});
@@ -741,7 +741,7 @@ private slots:
             QVERIFY(!dialog->isVisible());
             saved = dialog->savedLine;
         }));
-        QCOMPARE(boxes, QStringList{QStringLiteral("Tilvaro|'%1' に保存しましたが、ディスクへの書き込みを確かめられません: injected fault")
+        QCOMPARE(boxes, QStringList{QStringLiteral("Tilvaro|Saved to '%1', but the disk could not confirm it: injected fault.")
                                         .arg(rankFile())});
         QCOMPARE(saved, QStringLiteral("Saved: Ann, rank 1."));
         const RankTable table = rankValuesFromFileBytes(contents(rankFile()));
@@ -792,9 +792,9 @@ private slots:
             QTest::keyClick(dialog->Edit1, Qt::Key_Escape);
             QVERIFY(!dialog->isVisible());
         }));
-        QCOMPARE(boxes, QStringList{QStringLiteral("Tilvaro|'%1' を保存できません: リンク '%1' の持ち主 (nobody) はあなたでもフォル"
-                                                   "ダの持ち主でもないので、たどりません\nもう一度 OK で保存し直します。保存しないで閉"
-                                                   "じるには Esc キーを押してください.").arg(rankFile())});
+        QCOMPARE(boxes, QStringList{QStringLiteral("Tilvaro|Cannot save '%1': it is a link of nobody's, who is neither "
+                                                   "you nor the owner of its folder, so it is not followed.\nPress OK "
+                                                   "to try again.\nPress Esc to close without saving.").arg(rankFile())});
         QVERIFY(!QFileInfo::exists(target));
         QCOMPARE(filesInDir(), QStringList{"tilrnk"});
         QVERIFY(QFileInfo(rankFile()).isSymLink());
@@ -820,8 +820,8 @@ private slots:
             QTest::keyClick(dialog->Edit1, Qt::Key_Escape);
             QVERIFY(!dialog->isVisible());
         }));
-        QCOMPARE(boxes, QStringList{QStringLiteral("Tilvaro|'%1' を保存できません: Top 10 の記録が長すぎて書き戻せません\n"
-                                                   "保存しないで閉じるには Esc キーを押してください.").arg(rankFile())});
+        QCOMPARE(boxes, QStringList{QStringLiteral("Tilvaro|Cannot save '%1': the Top 10 is too long to be written back.\n"
+                                                   "Press Esc to close without saving.").arg(rankFile())});
         QCOMPARE(QFileInfo(rankFile()).size(), RankFileSizeLimit);
     }
 
@@ -830,19 +830,21 @@ private slots:
     void typedNamesTakeCp932Forms()
     {
         QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:30:0")); }, [&](TForm2 *dialog) {
-            typeByInputMethod(dialog->Edit1, QStringLiteral("波〜−‖—¢£¬"));
-            QCOMPARE(dialog->Edit1->text(), QStringLiteral("波～－∥―￠￡￢"));
+            typeByInputMethod(dialog->Edit1, QStringLiteral("波〜−‖—¢£¬¥"));
+            QCOMPARE(dialog->Edit1->text(), QStringLiteral("波～－∥―￠￡￢￥"));
             pressOk(dialog);
         }));
         QVERIFY(boxes.isEmpty());
-        QCOMPARE(rankValuesFromFileBytes(contents(rankFile()))[0], QStringLiteral("波～－∥―￠￡￢"));
+        QCOMPARE(rankValuesFromFileBytes(contents(rankFile()))[0], QStringLiteral("波～－∥―￠￡￢￥"));
 
         QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:20:0")); }, [&](TForm2 *dialog) {
             typeByInputMethod(dialog->Edit1, QStringLiteral("é"));
             pressOk(dialog);
             QCOMPARE(boxes.size(), 1);
-            QCOMPARE(boxes[0], QStringLiteral("Tilvaro|'é' には記録できない文字 'é' があります\n名前を直してから OK を"
-                                              "押してください。保存しないで閉じるには Esc キーを押してください."));
+            QCOMPARE(boxes[0], QStringLiteral("Tilvaro|'é' holds the character 'é', which cannot be kept.\nA name can "
+                                              "hold the characters of Japanese Windows (CP932): letters without accents, "
+                                              "digits, signs, kana, kanji, and Greek and Cyrillic letters.\nCorrect the "
+                                              "name, then press OK.\nPress Esc to close without saving."));
             dialog->Edit1->clear();
             pressOk(dialog);
         }));

@@ -2,6 +2,183 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>Error</name>
+    <message>
+        <source>Cannot read &apos;%1&apos;: %2</source>
+        <translation>Cannot read &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>no such file or folder</source>
+        <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>your disk quota is used up</source>
+        <translation>your disk quota is used up</translation>
+    </message>
+    <message>
+        <source>the disk is read-only</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>a part of the path is not a folder</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>the file is too large</source>
+        <translation>the file is too large</translation>
+    </message>
+    <message>
+        <source>the disk could not be read or written</source>
+        <translation>the disk could not be read or written</translation>
+    </message>
+    <message>
+        <source>too many links on the way</source>
+        <translation>too many links on the way</translation>
+    </message>
+    <message>
+        <source>the name is too long</source>
+        <translation>the name is too long</translation>
+    </message>
+    <message>
+        <source>not enough memory</source>
+        <translation>not enough memory</translation>
+    </message>
+    <message>
+        <source>too many files are open</source>
+        <translation>too many files are open</translation>
+    </message>
+    <message>
+        <source>An unknown error occurred</source>
+        <translation>An unknown error occurred</translation>
+    </message>
+</context>
+<context>
+    <name>Picture</name>
+    <message>
+        <source>CMYK pictures are not supported</source>
+        <translation>CMYK pictures are not supported</translation>
+    </message>
+    <message>
+        <source>the picture is too large</source>
+        <translation>the picture is too large</translation>
+    </message>
+    <message>
+        <source>not enough memory</source>
+        <translation>not enough memory</translation>
+    </message>
+    <message>
+        <source>Cannot read the picture: %1</source>
+        <translation>Cannot read the picture: %1</translation>
+    </message>
+</context>
+<context>
+    <name>RankFile</name>
+    <message>
+        <source>&apos;%1&apos; is too long to be kept</source>
+        <translation>&apos;%1&apos; is too long to be kept</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; holds the character &apos;%2&apos;, which cannot be kept</source>
+        <translation>&apos;%1&apos; holds the character &apos;%2&apos;, which cannot be kept</translation>
+    </message>
+    <message>
+        <source>Cannot convert text to CP932: %1</source>
+        <translation>Cannot convert text to CP932: %1</translation>
+    </message>
+    <message>
+        <source>neither XDG_DATA_HOME nor HOME is an absolute path</source>
+        <translation>neither XDG_DATA_HOME nor HOME is an absolute path</translation>
+    </message>
+    <message>
+        <source>the program&apos;s own folder is not known</source>
+        <translation>the program&apos;s own folder is not known</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is not a UTF-8 path</source>
+        <translation>%1 &apos;%2&apos; is not a UTF-8 path</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>a named pipe</source>
+        <translation>a named pipe</translation>
+    </message>
+    <message>
+        <source>a device</source>
+        <translation>a device</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>a socket</translation>
+    </message>
+    <message>
+        <source>a special file</source>
+        <translation>a special file</translation>
+    </message>
+    <message>
+        <source>it is not a regular file but %1</source>
+        <translation>it is not a regular file but %1</translation>
+    </message>
+    <message>
+        <source>it is a link of %1&apos;s, who is neither you nor the owner of its folder, so it is not followed</source>
+        <translation>it is a link of %1&apos;s, who is neither you nor the owner of its folder, so it is not followed</translation>
+    </message>
+    <message>
+        <source>the link &apos;%1&apos; belongs to %2, who is neither you nor the owner of its folder, so it is not followed</source>
+        <translation>the link &apos;%1&apos; belongs to %2, who is neither you nor the owner of its folder, so it is not followed</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; cannot be made</source>
+        <translation>&apos;%1&apos; cannot be made</translation>
+    </message>
+    <message>
+        <source>the folder &apos;%1&apos; belongs to %2, not to you</source>
+        <translation>the folder &apos;%1&apos; belongs to %2, not to you</translation>
+    </message>
+    <message>
+        <source>other users may write in the folder &apos;%1&apos;</source>
+        <translation>other users may write in the folder &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Saved to &apos;%1&apos;, but the disk could not confirm it: %2</source>
+        <translation>Saved to &apos;%1&apos;, but the disk could not confirm it: %2</translation>
+    </message>
+    <message>
+        <source>Cannot save &apos;%1&apos;: %2</source>
+        <translation>Cannot save &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>There is no place to save the Top 10: %1</source>
+        <translation>There is no place to save the Top 10: %1</translation>
+    </message>
+    <message>
+        <source>another copy of Tilvaro is saving it</source>
+        <translation>another copy of Tilvaro is saving it</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is locked by another copy of Tilvaro, which is saving</source>
+        <translation>&apos;%1&apos; is locked by another copy of Tilvaro, which is saving</translation>
+    </message>
+    <message>
+        <source>you may not write to the file</source>
+        <translation>you may not write to the file</translation>
+    </message>
+</context>
+<context>
     <name>ReaderName</name>
     <message>
         <source>Information</source>
@@ -405,6 +582,30 @@
     <message>
         <source>Time, rank 10</source>
         <translation>Time, rank 10</translation>
+    </message>
+    <message>
+        <source>Press Esc to close without saving</source>
+        <translation>Press Esc to close without saving</translation>
+    </message>
+    <message>
+        <source>the Top 10 is too long to be written back</source>
+        <translation>the Top 10 is too long to be written back</translation>
+    </message>
+    <message>
+        <source>A name can hold the characters of Japanese Windows (CP932): letters without accents, digits, signs, kana, kanji, and Greek and Cyrillic letters</source>
+        <translation>A name can hold the characters of Japanese Windows (CP932): letters without accents, digits, signs, kana, kanji, and Greek and Cyrillic letters</translation>
+    </message>
+    <message>
+        <source>Correct the name, then press OK</source>
+        <translation>Correct the name, then press OK</translation>
+    </message>
+    <message>
+        <source>Press OK to try again</source>
+        <translation>Press OK to try again</translation>
+    </message>
+    <message>
+        <source>Meanwhile another copy of Tilvaro changed the Top 10, and the time %1 no longer makes it. The record is not saved.</source>
+        <translation>Meanwhile another copy of Tilvaro changed the Top 10, and the time %1 no longer makes it. The record is not saved.</translation>
     </message>
 </context>
 <context>

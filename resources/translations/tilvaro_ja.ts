@@ -2,6 +2,183 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="en">
 <context>
+    <name>Error</name>
+    <message>
+        <source>Cannot read &apos;%1&apos;: %2</source>
+        <translation>&apos;%1&apos; を読み込めません: %2</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>アクセスが許可されていません</translation>
+    </message>
+    <message>
+        <source>no such file or folder</source>
+        <translation>ファイルまたはフォルダがありません</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>ディスクがいっぱいです</translation>
+    </message>
+    <message>
+        <source>your disk quota is used up</source>
+        <translation>ディスクの使用量が上限に達しています</translation>
+    </message>
+    <message>
+        <source>the disk is read-only</source>
+        <translation>ディスクが読み取り専用です</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>フォルダです</translation>
+    </message>
+    <message>
+        <source>a part of the path is not a folder</source>
+        <translation>パスの途中にフォルダではないものがあります</translation>
+    </message>
+    <message>
+        <source>the file is too large</source>
+        <translation>ファイルが大きすぎます</translation>
+    </message>
+    <message>
+        <source>the disk could not be read or written</source>
+        <translation>ディスクの読み書きに失敗しました</translation>
+    </message>
+    <message>
+        <source>too many links on the way</source>
+        <translation>途中のリンクが多すぎます</translation>
+    </message>
+    <message>
+        <source>the name is too long</source>
+        <translation>名前が長すぎます</translation>
+    </message>
+    <message>
+        <source>not enough memory</source>
+        <translation>メモリが足りません</translation>
+    </message>
+    <message>
+        <source>too many files are open</source>
+        <translation>開いているファイルが多すぎます</translation>
+    </message>
+    <message>
+        <source>An unknown error occurred</source>
+        <translation>不明なエラーが発生しました</translation>
+    </message>
+</context>
+<context>
+    <name>Picture</name>
+    <message>
+        <source>CMYK pictures are not supported</source>
+        <translation>CMYK の画像には対応していません</translation>
+    </message>
+    <message>
+        <source>the picture is too large</source>
+        <translation>画像が大きすぎます</translation>
+    </message>
+    <message>
+        <source>not enough memory</source>
+        <translation>メモリが足りません</translation>
+    </message>
+    <message>
+        <source>Cannot read the picture: %1</source>
+        <translation>画像を読み込めません: %1</translation>
+    </message>
+</context>
+<context>
+    <name>RankFile</name>
+    <message>
+        <source>&apos;%1&apos; is too long to be kept</source>
+        <translation>&apos;%1&apos; は長すぎて記録できません</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; holds the character &apos;%2&apos;, which cannot be kept</source>
+        <translation>&apos;%1&apos; には記録できない文字 &apos;%2&apos; があります</translation>
+    </message>
+    <message>
+        <source>Cannot convert text to CP932: %1</source>
+        <translation>文字コード CP932 に変換できません: %1</translation>
+    </message>
+    <message>
+        <source>neither XDG_DATA_HOME nor HOME is an absolute path</source>
+        <translation>XDG_DATA_HOME も HOME も絶対パスではありません</translation>
+    </message>
+    <message>
+        <source>the program&apos;s own folder is not known</source>
+        <translation>実行ファイルのフォルダがわかりません</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is not a UTF-8 path</source>
+        <translation>%1 &apos;%2&apos; は UTF-8 のパスではありません</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>フォルダ</translation>
+    </message>
+    <message>
+        <source>a named pipe</source>
+        <translation>名前付きパイプ</translation>
+    </message>
+    <message>
+        <source>a device</source>
+        <translation>デバイス</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>ソケット</translation>
+    </message>
+    <message>
+        <source>a special file</source>
+        <translation>特殊ファイル</translation>
+    </message>
+    <message>
+        <source>it is not a regular file but %1</source>
+        <translation>通常のファイルではなく%1です</translation>
+    </message>
+    <message>
+        <source>it is a link of %1&apos;s, who is neither you nor the owner of its folder, so it is not followed</source>
+        <translation>持ち主（%1）があなたでもフォルダの持ち主でもないリンクなので、たどりません</translation>
+    </message>
+    <message>
+        <source>the link &apos;%1&apos; belongs to %2, who is neither you nor the owner of its folder, so it is not followed</source>
+        <translation>リンク &apos;%1&apos; の持ち主（%2）はあなたでもフォルダの持ち主でもないので、たどりません</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; cannot be made</source>
+        <translation>&apos;%1&apos; を作れません</translation>
+    </message>
+    <message>
+        <source>the folder &apos;%1&apos; belongs to %2, not to you</source>
+        <translation>フォルダ &apos;%1&apos; の持ち主（%2）はあなたではありません</translation>
+    </message>
+    <message>
+        <source>other users may write in the folder &apos;%1&apos;</source>
+        <translation>フォルダ &apos;%1&apos; にはほかのユーザーも書き込めます</translation>
+    </message>
+    <message>
+        <source>Saved to &apos;%1&apos;, but the disk could not confirm it: %2</source>
+        <translation>&apos;%1&apos; に保存しましたが、ディスクへの書き込みを確かめられませんでした: %2</translation>
+    </message>
+    <message>
+        <source>Cannot save &apos;%1&apos;: %2</source>
+        <translation>&apos;%1&apos; を保存できません: %2</translation>
+    </message>
+    <message>
+        <source>There is no place to save the Top 10: %1</source>
+        <translation>TOP 10 を保存する場所がありません: %1</translation>
+    </message>
+    <message>
+        <source>another copy of Tilvaro is saving it</source>
+        <translation>ほかの Tilvaro が保存中です</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is locked by another copy of Tilvaro, which is saving</source>
+        <translation>ほかの Tilvaro が保存中のため、&apos;%1&apos; がロックされています</translation>
+    </message>
+    <message>
+        <source>you may not write to the file</source>
+        <translation>ファイルへの書き込みが許可されていません</translation>
+    </message>
+</context>
+<context>
     <name>ReaderName</name>
     <message>
         <source>Information</source>
@@ -405,6 +582,30 @@
     <message>
         <source>Time, rank 10</source>
         <translation>10 位のタイム</translation>
+    </message>
+    <message>
+        <source>Press Esc to close without saving</source>
+        <translation>保存しないで閉じるには Esc キーを押してください</translation>
+    </message>
+    <message>
+        <source>the Top 10 is too long to be written back</source>
+        <translation>TOP 10 の記録が長すぎて書き戻せません</translation>
+    </message>
+    <message>
+        <source>A name can hold the characters of Japanese Windows (CP932): letters without accents, digits, signs, kana, kanji, and Greek and Cyrillic letters</source>
+        <translation>名前に使えるのは、アクセントのない英字、数字、記号、かな、漢字、ギリシャ文字、キリル文字など、日本語版 Windows の文字（CP932）です</translation>
+    </message>
+    <message>
+        <source>Correct the name, then press OK</source>
+        <translation>名前を直してから OK を押してください</translation>
+    </message>
+    <message>
+        <source>Press OK to try again</source>
+        <translation>もう一度保存するには OK を押してください</translation>
+    </message>
+    <message>
+        <source>Meanwhile another copy of Tilvaro changed the Top 10, and the time %1 no longer makes it. The record is not saved.</source>
+        <translation>この間にほかの Tilvaro が TOP 10 を書き換えたため、タイム %1 は 10位以内に入らなくなりました。記録は保存されません。</translation>
     </message>
 </context>
 <context>

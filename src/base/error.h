@@ -31,3 +31,14 @@ private:
 // The message of a file that cannot be read: the path as the desktop writes it,
 // and why.
 QString cannotReadMessage(const QString &path, const QString &reason);
+
+// Why a system call failed, in the player's language: the program's own words
+// for the failures a player meets (a full disk, a file they may not write),
+// the system's for the others.
+QString systemReason(int error);
+
+// The text ended as a sentence: 「。」 after Japanese, "." after any other
+// character that sorts after "."; a text that already ends in a full stop, an
+// exclamation or a question mark, or in a sign before "." (a bracket, a quote),
+// stays as it is.
+QString asSentence(const QString &text);

@@ -2,6 +2,7 @@
 
 #include "platform/application.h"
 
+#include "base/error.h"
 #include "platform/messagebox.h"
 
 #include "iconpixels.h"
@@ -115,9 +116,7 @@ std::function<void()> Application::setTerminateHandler(std::function<void()> han
 
 QString errorReportText(const QString &message)
 {
-    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
-        return message + QLatin1Char('.');
-    return message;
+    return asSentence(message);
 }
 
 void installFontSubstitutes()

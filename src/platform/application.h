@@ -28,8 +28,7 @@ public:
     static std::function<void()> setTerminateHandler(std::function<void()> handler);
 };
 
-// The error report's text: the message, with "." added when its last character
-// sorts after ".".
+// The error report's text: the message ended as a sentence (asSentence).
 QString errorReportText(const QString &message);
 
 // The folder of the running executable: where the kernel says the program is,

@@ -5,6 +5,8 @@
 #include "platform/application.h"
 #include "base/error.h"
 
+#include <QCoreApplication>
+
 #include <exception>
 
 void runHandler(const std::function<void()> &handler) noexcept
@@ -16,6 +18,6 @@ void runHandler(const std::function<void()> &handler) noexcept
     } catch (const std::exception &error) {
         Application::showException(QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        Application::showException(QStringLiteral("不明なエラーが発生しました"));
+        Application::showException(QCoreApplication::translate("Error", "An unknown error occurred"));
     }
 }

@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <csetjmp>
@@ -117,9 +118,9 @@ QString decodeFailure(const QByteArray &bytes, QImage &image)
     switch (decodeInto(bytes, image, d)) {
     case Outcome::Decoded: return {};
     case Outcome::LibraryError: return QString::fromLatin1(d.message);
-    case Outcome::Cmyk: return QStringLiteral("CMYK の画像には対応していません");
-    case Outcome::TooLarge: return QStringLiteral("画像が大きすぎます");
-    case Outcome::NoMemory: return QStringLiteral("メモリが足りません");
+    case Outcome::Cmyk: return QCoreApplication::translate("Picture", "CMYK pictures are not supported");
+    case Outcome::TooLarge: return QCoreApplication::translate("Picture", "the picture is too large");
+    case Outcome::NoMemory: return QCoreApplication::translate("Picture", "not enough memory");
     }
     return {};
 }
@@ -131,7 +132,7 @@ QImage decodeJpeg(const QByteArray &bytes)
     QImage image;
     const QString failure = decodeFailure(bytes, image);
     if (!failure.isEmpty())
-        throw AppError(QStringLiteral("画像を読み込めません: %1").arg(failure));
+        throw AppError(QCoreApplication::translate("Picture", "Cannot read the picture: %1").arg(failure));
     return image;
 }
 

@@ -4,6 +4,8 @@
 
 #include "base/error.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 
@@ -22,7 +24,7 @@ QString shownInMessage(const QString &value)
 
 QString tooLongMessage(const QString &value)
 {
-    return QStringLiteral("'%1' は長すぎて記録できません").arg(shownInMessage(value));
+    return QCoreApplication::translate("RankFile", "'%1' is too long to be kept").arg(shownInMessage(value));
 }
 
 // The stored line of a value, scrambled, then CR LF; or, when reading would not give
@@ -39,7 +41,7 @@ StoredLine storedLine(const QString &value)
     if (encoded.badIndex >= 0) {
         const qsizetype i = encoded.badIndex;
         const bool pair = value[i].isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate();
-        return {{}, QStringLiteral("'%1' には記録できない文字 '%2' があります")
+        return {{}, QCoreApplication::translate("RankFile", "'%1' holds the character '%2', which cannot be kept")
                         .arg(shownInMessage(value), value.mid(i, pair ? 2 : 1))};
     }
     const QByteArray scrambled = scrambleText(encoded.bytes);

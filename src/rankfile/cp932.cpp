@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <iconv.h>
@@ -35,7 +36,7 @@ public:
     Iconv(const char *to, const char *from) : cd_(iconv_open(to, from))
     {
         if (cd_ == iconv_t(-1)) // NOLINT(performance-no-int-to-ptr): iconv's own failure value
-            throw AppError(QStringLiteral("文字コード CP932 を変換できません: %1").arg(qt_error_string(errno)));
+            throw AppError(QCoreApplication::translate("RankFile", "Cannot convert text to CP932: %1").arg(systemReason(errno)));
     }
     ~Iconv() { iconv_close(cd_); }
     Iconv(const Iconv &) = delete;
@@ -173,6 +174,7 @@ QString toCp932Forms(QString text)
         {0x00A2, 0xFFE0}, // ¢ to ￠
         {0x00A3, 0xFFE1}, // £ to ￡
         {0x00AC, 0xFFE2}, // ¬ to ￢
+        {0x00A5, 0xFFE5}, // ¥ to ￥
     };
     for (QChar &c : text)
         for (const auto &[typed, stored] : Forms)

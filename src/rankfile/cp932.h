@@ -24,5 +24,5 @@ struct Cp932Encoded
 Cp932Encoded cp932FromText(const QString &text);
 
 // The text with the characters that input methods type under other code points
-// than CP932's (〜 − ‖ — ¢ £ ¬) turned into CP932's own (～ － ∥ ― ￠ ￡ ￢).
+// than CP932's (〜 − ‖ — ¢ £ ¬ ¥) turned into CP932's own (～ － ∥ ― ￠ ￡ ￢ ￥).
 QString toCp932Forms(QString text);

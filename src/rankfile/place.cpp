@@ -2,6 +2,7 @@
 
 #include "rankfile/place.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,7 +42,7 @@ std::optional<QString> pathFromBytes(const QByteArray &bytes)
 
 QString noDataFolder()
 {
-    return QStringLiteral("XDG_DATA_HOME も HOME も絶対パスではありません");
+    return QCoreApplication::translate("RankFile", "neither XDG_DATA_HOME nor HOME is an absolute path");
 }
 
 } // namespace
@@ -50,7 +51,7 @@ RankFilePlace rankFilePlaceFor(const QString &executableFolder, const DataFolder
 {
     // Without its own folder a copy would aim at the current folder or the root.
     if (!executableFolder.startsWith(QLatin1Char('/')))
-        return {{}, {}, QStringLiteral("実行ファイルのフォルダがわかりません")};
+        return {{}, {}, QCoreApplication::translate("RankFile", "the program's own folder is not known")};
     if (!installedWithMenuEntry(executableFolder) && !inBuildTree(executableFolder))
         return {rankFileNameFor(executableFolder), {}, {}};
     if (dataHome.path.isEmpty())
@@ -66,7 +67,7 @@ DataFolder userDataFolder(const QByteArray &xdgDataHome, const QByteArray &home)
             return std::nullopt;
         if (const std::optional<QString> path = pathFromBytes(value))
             return DataFolder{*path, {}};
-        return DataFolder{{}, QStringLiteral("%1 '%2' は UTF-8 のパスではありません")
+        return DataFolder{{}, QCoreApplication::translate("RankFile", "%1 '%2' is not a UTF-8 path")
                                   .arg(QLatin1String(variable), QFile::decodeName(value))};
     };
     if (std::optional<DataFolder> folder = usable("XDG_DATA_HOME", xdgDataHome))

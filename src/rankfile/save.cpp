@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -65,19 +66,19 @@ void readStep(const RankFilePlace &place, int step)
 QString nodeKind(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return QStringLiteral("フォルダ");
+        return QCoreApplication::translate("RankFile", "a folder");
     if (S_ISFIFO(mode))
-        return QStringLiteral("名前付きパイプ");
+        return QCoreApplication::translate("RankFile", "a named pipe");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("デバイス");
+        return QCoreApplication::translate("RankFile", "a device");
     if (S_ISSOCK(mode))
-        return QStringLiteral("ソケット");
-    return QStringLiteral("特殊ファイル");
+        return QCoreApplication::translate("RankFile", "a socket");
+    return QCoreApplication::translate("RankFile", "a special file");
 }
 
 QString notARegularFile(mode_t mode)
 {
-    return QStringLiteral("通常のファイルではありません (%1)").arg(nodeKind(mode));
+    return QCoreApplication::translate("RankFile", "it is not a regular file but %1").arg(nodeKind(mode));
 }
 
 QString userName(uid_t uid)
@@ -88,25 +89,30 @@ QString userName(uid_t uid)
 }
 
 // Why a walk for a save stopped, as the player is told it.
-QString whyStopped(const WalkStop &stop)
+QString whyStopped(const WalkStop &stop, const QString &path)
 {
     const QString at = QFile::decodeName(stop.at);
     switch (stop.kind) {
     case WalkStop::UntrustedLink:
-        return QStringLiteral("リンク '%1' の持ち主 (%2) はあなたでもフォルダの持ち主でもないので、たどりません")
+        if (at == path) // the message names the table already
+            return QCoreApplication::translate("RankFile", "it is a link of %1's, who is neither you nor the owner of its folder, so it is not followed")
+                .arg(userName(stop.owner));
+        return QCoreApplication::translate("RankFile", "the link '%1' belongs to %2, who is neither you nor the owner of its folder, so it is not followed")
             .arg(at, userName(stop.owner));
     case WalkStop::NotMade:
-        return QStringLiteral("'%1' を作れません").arg(QDir::toNativeSeparators(at));
+        return QCoreApplication::translate("RankFile", "'%1' cannot be made").arg(QDir::toNativeSeparators(at));
     case WalkStop::NotOwned:
-        return QStringLiteral("フォルダ '%1' の持ち主 (%2) はあなたではありません").arg(at, userName(stop.owner));
+        return QCoreApplication::translate("RankFile", "the folder '%1' belongs to %2, not to you").arg(at, userName(stop.owner));
     case WalkStop::OthersMayWrite:
-        return QStringLiteral("フォルダ '%1' はほかのユーザーも書き込めます").arg(at);
+        return QCoreApplication::translate("RankFile", "other users may write in the folder '%1'").arg(at);
     case WalkStop::Missing:
-        return qt_error_string(stop.error);
+        return systemReason(stop.error);
     case WalkStop::Failed:
         break;
     }
-    return QStringLiteral("'%1': %2").arg(at, qt_error_string(stop.error));
+    if (at == path)
+        return systemReason(stop.error);
+    return QStringLiteral("'%1': %2").arg(at, systemReason(stop.error));
 }
 
 // Reads the table under `name` in `folder`. Only a regular file counts: a folder, a
@@ -121,7 +127,7 @@ std::optional<StoredTable> readIn(const RankFilePlace &place, int folder, const 
     if (!file.isOpen()) {
         if (errno == ENOENT || errno == ELOOP)
             return std::nullopt; // none, or a link put there
-        failReading(place, qt_error_string(errno));
+        failReading(place, systemReason(errno));
     }
     struct stat info {};
     if (::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode))
@@ -140,7 +146,7 @@ std::optional<StoredTable> readIn(const RankFilePlace &place, int folder, const 
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            failReading(place, qt_error_string(errno));
+            failReading(place, systemReason(errno));
         if (got == 0)
             break;
         bytes += chunk.left(got);
@@ -288,7 +294,7 @@ void writeLines(const RankFilePlace &place, int fd, const QByteArrayList &lines)
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0)
-                failSaving(place, qt_error_string(written < 0 ? errno : ENOSPC));
+                failSaving(place, systemReason(written < 0 ? errno : ENOSPC));
             done += written;
         }
     }
@@ -297,7 +303,7 @@ void writeLines(const RankFilePlace &place, int fd, const QByteArrayList &lines)
 // The warning for a save that happened but could not be confirmed on the disk.
 QString notSynced(const RankFilePlace &place, const QString &reason)
 {
-    return QStringLiteral("'%1' に保存しましたが、ディスクへの書き込みを確かめられません: %2").arg(shownPath(place), reason);
+    return QCoreApplication::translate("RankFile", "Saved to '%1', but the disk could not confirm it: %2").arg(shownPath(place), reason);
 }
 
 // Writes the existing file in place: it keeps its node, and with it its owner, group,
@@ -307,10 +313,10 @@ QString writeInPlace(const RankFilePlace &place, const WalkedFile &target, const
 {
     const OpenFile file(::openat(target.folder.fd(), target.name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!file.isOpen())
-        failSaving(place, qt_error_string(errno));
+        failSaving(place, systemReason(errno));
     struct stat info {};
     if (::fstat(file.fd(), &info) != 0)
-        failSaving(place, qt_error_string(errno));
+        failSaving(place, systemReason(errno));
     if (!S_ISREG(info.st_mode))
         failSaving(place, notARegularFile(info.st_mode));
     // Written over the old bytes, then cut to size: a full disk shows before the old
@@ -321,11 +327,11 @@ QString writeInPlace(const RankFilePlace &place, const WalkedFile &target, const
     writeLines(place, file.fd(), lines);
     saveStep(place, int(lines.size()) + 1);
     if (::ftruncate(file.fd(), off_t(size)) != 0)
-        failSaving(place, qt_error_string(errno));
+        failSaving(place, systemReason(errno));
     // The whole table is in the file now: what fails after this is no failed save.
     if (const std::optional<QString> reason = injectedAtSaveStep(int(lines.size()) + 2))
         return notSynced(place, *reason);
-    return ::fsync(file.fd()) == 0 ? QString() : notSynced(place, qt_error_string(errno));
+    return ::fsync(file.fd()) == 0 ? QString() : notSynced(place, systemReason(errno));
 }
 
 // A name for a new file beside `name` that nothing has yet.
@@ -342,7 +348,7 @@ QByteArray temporaryName(const QByteArray &name)
 
 QString cannotSaveMessage(const RankFilePlace &place, const QString &reason)
 {
-    return QStringLiteral("'%1' を保存できません: %2").arg(shownPath(place), reason);
+    return QCoreApplication::translate("RankFile", "Cannot save '%1': %2").arg(shownPath(place), reason);
 }
 
 std::optional<StoredTable> ReadRankFile(const RankFilePlace &place)
@@ -352,7 +358,7 @@ std::optional<StoredTable> ReadRankFile(const RankFilePlace &place)
     const Walk walk = walkToFile(QFile::encodeName(place.path));
     if (!walk.file) {
         if (walk.stop.kind == WalkStop::Failed && walk.stop.error != ENOENT && walk.stop.error != ENOTDIR)
-            failReading(place, qt_error_string(walk.stop.error));
+            failReading(place, systemReason(walk.stop.error));
         return std::nullopt; // a link that is not followed, or a folder that is not there
     }
     if (!walk.file->exists || !S_ISREG(walk.file->node.st_mode))
@@ -363,11 +369,11 @@ std::optional<StoredTable> ReadRankFile(const RankFilePlace &place)
 RankFileLock::RankFileLock(const RankFilePlace &place) : place_(place)
 {
     if (place.path.isEmpty())
-        throw AppError(QStringLiteral("Top 10 を保存する場所がありません: %1").arg(whyNoPlace(place)));
+        throw AppError(QCoreApplication::translate("RankFile", "There is no place to save the Top 10: %1").arg(whyNoPlace(place)));
     Walk walk = walkToFile(QFile::encodeName(place.path),
                            {!place.dataFolder.isEmpty(), QFile::encodeName(place.dataFolder)});
     if (!walk.file)
-        failSaving(place, whyStopped(walk.stop));
+        failSaving(place, whyStopped(walk.stop, place.path));
     file_ = std::move(*walk.file);
     take();
 }
@@ -400,8 +406,9 @@ void RankFileLock::take()
             }
         }
         if (std::chrono::steady_clock::now() >= deadline)
-            failSaving(place_, QStringLiteral("ほかの Tilvaro が保存しています ('%1' がロックされています)")
-                                   .arg(QFile::decodeName(file_.path + (tableThere ? "" : ".lock"))));
+            failSaving(place_, tableThere ? QCoreApplication::translate("RankFile", "another copy of Tilvaro is saving it")
+                                          : QCoreApplication::translate("RankFile", "'%1' is locked by another copy of Tilvaro, which is saving")
+                                                .arg(QFile::decodeName(file_.path + ".lock")));
         file = {};
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -433,7 +440,7 @@ QString RankFileLock::write(const RankTable &table)
     if (target.exists && !S_ISREG(target.node.st_mode))
         failSaving(place_, notARegularFile(target.node.st_mode));
     if (target.exists && ::faccessat(folder, target.name.constData(), W_OK, AT_EACCESS) != 0)
-        failSaving(place_, QStringLiteral("Existing file %1 is not writable").arg(place_.path));
+        failSaving(place_, QCoreApplication::translate("RankFile", "you may not write to the file"));
     saveStep(place_, 0);
 
     // The new file replaces the old one only when complete; until then, and after any
@@ -452,7 +459,7 @@ QString RankFileLock::write(const RankTable &table)
     if (!file.isOpen()) {
         if (target.exists && (errno == EACCES || errno == EPERM))
             return writeInPlace(place_, target, lines);
-        failSaving(place_, qt_error_string(errno));
+        failSaving(place_, systemReason(errno));
     }
     bool placed = false;
     const auto removeTemporary = qScopeGuard([&] {
@@ -462,14 +469,14 @@ QString RankFileLock::write(const RankTable &table)
     if (!giveKeptAttributes(file.fd(), target)) {
         if (target.exists)
             return writeInPlace(place_, target, lines);
-        failSaving(place_, qt_error_string(errno));
+        failSaving(place_, systemReason(errno));
     }
     writeLines(place_, file.fd(), lines);
     if (::fsync(file.fd()) != 0)
-        failSaving(place_, qt_error_string(errno));
+        failSaving(place_, systemReason(errno));
     saveStep(place_, int(lines.size()) + 1);
     if (::renameat(folder, temporary.constData(), folder, target.name.constData()) != 0)
-        failSaving(place_, qt_error_string(errno));
+        failSaving(place_, systemReason(errno));
     placed = true;
 
     // The new table is in place: the save has happened. The rename itself reaches the
@@ -478,7 +485,7 @@ QString RankFileLock::write(const RankTable &table)
         return notSynced(place_, *reason);
     const OpenFile synced(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!synced.isOpen() || ::fsync(synced.fd()) != 0)
-        return notSynced(place_, qt_error_string(errno));
+        return notSynced(place_, systemReason(errno));
     return {};
 }
 
