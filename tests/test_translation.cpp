@@ -12,10 +12,19 @@
 #include "access/announcer.h"
 #include "platform/windowframe.h"
 #include "spoken.h"
+#include "base/error.h"
+#include "lank.h"
+#include "platform/edit.h"
+#include "rankfile/save.h"
+#include "boardhelpers.h"
+#include "dialoghelpers.h"
+#include "filehelpers.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QInputMethodEvent>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <QWidget>
 
@@ -115,6 +124,89 @@ private slots:
         QTEST(button, "button");
         QTEST(cell, "cell");
         QTEST(saved, "saved");
+    }
+
+    // The program's messages: a system's reason in the player's language, the
+    // table's path once, and each sentence ended by its own language's stop. The
+    // design's own message of an unreadable time is Japanese in every language.
+    void messagesAreInTheLocalesLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("unreadable");
+        QTest::addColumn<QString>("notAFile");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("badTime");
+        QTest::newRow("Japanese") << "ja_JP"
+            << QStringLiteral("'/proc/self/mem' を読み込めません: ディスクの読み書きに失敗しました。")
+            << QStringLiteral("'%1' を保存できません: 通常のファイルではなくフォルダです。")
+            << QStringLiteral("'Müller' には記録できない文字 'ü' があります。\n"
+                              "名前に使えるのは、アクセントのない英字、数字、記号、かな、漢字、ギリシャ文字、キリル文字など、"
+                              "日本語版 Windows の文字（CP932）です。\n"
+                              "名前を直してから OK を押してください。\n保存しないで閉じるには Esc キーを押してください。")
+            << QStringLiteral("'bad' は時刻ではありません。");
+        const QStringList english{
+            "Cannot read '/proc/self/mem': the disk could not be read or written.",
+            "Cannot save '%1': it is not a regular file but a folder.",
+            QStringLiteral("'Müller' holds the character 'ü', which cannot be kept.\nA name can hold the characters of "
+                           "Japanese Windows (CP932): letters without accents, digits, signs, kana, kanji, and Greek "
+                           "and Cyrillic letters.\nCorrect the name, then press OK.\nPress Esc to close without saving."),
+            QStringLiteral("'bad' は時刻ではありません。")};
+        for (const auto &[row, locale] : {std::pair{"German, no translation", "de_DE"}, std::pair{"C", "C"}})
+            QTest::newRow(row) << QString::fromLatin1(locale) << english[0] << english[1] << english[2] << english[3];
+    }
+
+    void messagesAreInTheLocalesLanguage()
+    {
+        QFETCH(QString, locale);
+        QTranslator translator;
+        loadTranslation(translator, QLocale(locale));
+        QCoreApplication::installTranslator(&translator);
+        const auto removed = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        const auto reported = [](const std::function<void()> &step) {
+            try {
+                step();
+            } catch (const AppError &error) {
+                return errorReportText(error.message());
+            }
+            return QStringLiteral("<no error>");
+        };
+
+        QTemporaryDir dir;
+        const RankFilePlace folderInItsPlace = rankFilePlaceIn(dir.path());
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("tilrnk")));
+        QTEST(reported([] { ReadRankFile(RankFilePlace{QStringLiteral("/proc/self/mem"), {}, {}}); }), "unreadable");
+        const QString saveFailure = reported([&] { WriteRankFile(folderInItsPlace, defaultRankTable()); });
+        QCOMPARE(saveFailure.count(folderInItsPlace.path), 1);
+        QFETCH(QString, notAFile);
+        QCOMPARE(saveFailure, notAFile.arg(folderInItsPlace.path));
+
+        // The finish dialog's refusal of a name, as its box shows it.
+        QTemporaryDir saves;
+        ShownMainWindow window;
+        window.open();
+        window.form->RankFileName = rankFilePlaceIn(saves.path());
+        QVERIFY(withModalDialog<TForm2>(this, [&] {
+            window.form->Button1Click();
+            setBoard(*window.form, QStringLiteral("1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 _ 15"));
+            QTest::mouseClick(window.form->P44, Qt::LeftButton);
+        }, [&](TForm2 *dialog) {
+            QInputMethodEvent commit;
+            commit.setCommitString(QStringLiteral("Müller"));
+            QApplication::sendEvent(dialog->Edit1, &commit);
+            QTest::mouseClick(dialog->SpeedButton1, Qt::LeftButton);
+            QTest::keyClick(dialog->Edit1, Qt::Key_Escape);
+        }));
+        put(saves.filePath(QStringLiteral("tilrnk")), rankFileBytesFromValues(RankTable{"A", "bad"}));
+        QVERIFY(!withModalDialog<TForm2>(this, [&] {
+            window.form->Button1Click();
+            setBoard(*window.form, QStringLiteral("1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 _ 15"));
+            QTest::mouseClick(window.form->P44, Qt::LeftButton);
+        }, {}));
+        const QStringList boxes = window.boxes;
+        window.close();
+        QFETCH(QString, refusal);
+        QFETCH(QString, badTime);
+        QCOMPARE(boxes, (QStringList{QStringLiteral("Tilvaro|") + refusal, QStringLiteral("Tilvaro|") + badTime}));
     }
 };
 
