@@ -23,6 +23,21 @@ void fitTitle(QLabel *title)
     const int top = title->y() + baseline - metrics.ascent();
     title->setGeometry(title->x(), top, title->width(), metrics.height());
 }
+
+// A line grows about its middle, where its letters stay, until they fit it
+// whole: a fallback font's letters stand taller than the layout's font, and the
+// line would cut their descenders ("org" read "orq"). A pixel more each way
+// keeps their smoothed edges.
+void fitHeight(QLabel *line)
+{
+    const QFontMetrics metrics(line->font());
+    const QRect room = line->contentsRect();
+    const int baseline = room.top() + (room.height() - metrics.height()) / 2 + metrics.ascent();
+    const QRect ink = metrics.tightBoundingRect(line->text()).translated(0, baseline).adjusted(0, -1, 0, 1);
+    const int over = qMax(room.top() - ink.top(), ink.bottom() - room.bottom());
+    if (over > 0)
+        line->setGeometry(line->x(), line->y() - over, line->width(), line->height() + 2 * over);
+}
 } // namespace
 
 TForm3::TForm3(QWidget *owner) : ModalForm(owner)
@@ -34,8 +49,10 @@ TForm3::TForm3(QWidget *owner) : ModalForm(owner)
     Label3->setText(QStringLiteral("URL     " TILVARO_HOME));
     setLayoutFontsInPixels(this);
     // The text lines size themselves to their text; the title keeps its size.
-    for (QLabel *line : {Label1, Label2, Label3, Label4})
+    for (QLabel *line : {Label1, Label2, Label3, Label4}) {
         line->resize(line->sizeHint().width(), line->height());
+        fitHeight(line);
+    }
     // A line wider than the frame around it narrows to fit inside.
     const int room = Bevel1->geometry().right() - 4 - Label1->x();
     if (Label1->width() > room) {

@@ -189,6 +189,14 @@ int main(int argc, char **argv)
     for (const StartMessage &message : std::as_const(startMessages()))
         std::fprintf(stderr, "%s\n", message.text.toLocal8Bit().constData());
     startMessages().clear();
+    // Without them the menu and the ten-hour message would show empty boxes for
+    // their Japanese letters: the player is told which package brings them.
+    if (!layoutFontsInstalled())
+        std::fprintf(stderr, "tilvaro: %s\n",
+                     said(QT_TRANSLATE_NOOP("Start", "no font found for the game's Japanese texts: install the package %1"))
+                         .arg(layoutFontsPackage())
+                         .toLocal8Bit()
+                         .constData());
 
     TForm1 form;
     Form1 = &form;

@@ -2,6 +2,7 @@
 
 #include "inf.h"
 #include "main.h"
+#include "platform/application.h"
 #include "platform/messagebox.h"
 #include "platform/picture.h"
 #include "platform/speedbutton.h"
@@ -9,6 +10,10 @@
 #include "testmain.h"
 
 #include <QAccessible>
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+#include <QScopeGuard>
 #include <QPointer>
 
 #include <functional>
@@ -72,7 +77,9 @@ private slots:
             QCOMPARE(dialog->Label2->text(), QStringLiteral("Email   " TILVARO_CONTACT));
             QCOMPARE(dialog->Label3->text(), QStringLiteral("URL     " TILVARO_HOME));
             QCOMPARE(dialog->Label4->text(), QStringLiteral("Version 1.00"));
-            QCOMPARE(dialog->Label4->pos(), QPoint(76, 80));
+            // Where the layout puts it; it may grow about its middle to hold its letters whole.
+            QCOMPARE(dialog->Label4->x(), 76);
+            QCOMPARE(dialog->Label4->geometry().center().y(), QRect(76, 80, 95, 16).center().y());
             QVERIFY(dialog->Label4->font().bold());
             QCOMPARE(dialog->Label4->font().pixelSize(), 16);
             // Every line shows whole, inside the frame around the lower half.
@@ -102,6 +109,57 @@ private slots:
         }));
         QTRY_VERIFY(seen.isNull()); // released once closed
         QVERIFY(boxes.isEmpty());
+    }
+
+    // The lines show whole, descenders included, in each font that may draw
+    // them: the layout's substitute, or the fallback where it is not installed.
+    void linesWholeInEachFont_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("IPA P Gothic") << "IPAPGothic";
+        QTest::newRow("M PLUS 1, without IPA Gothic") << "M PLUS 1";
+    }
+
+    void linesWholeInEachFont()
+    {
+        QFETCH(QString, family);
+        const QString layoutFamily = QStringLiteral("ＭＳ Ｐゴシック");
+        QFont::removeSubstitutions(layoutFamily);
+        QFont::insertSubstitution(layoutFamily, family);
+        const auto restored = qScopeGuard([&] {
+            QFont::removeSubstitutions(layoutFamily);
+            installFontSubstitutes();
+        });
+        QVERIFY(withDialog([&] { QTest::mouseClick(form->Button4, Qt::LeftButton); }, [&](TForm3 *dialog) {
+            for (QLabel *line : {dialog->Label1, dialog->Label2, dialog->Label3, dialog->Label4}) {
+                QCOMPARE(QFontInfo(line->font()).family(), family);
+                // The letters' ink as the label places them, drawn unclipped.
+                const QRect room = line->contentsRect();
+                const int margin = 20;
+                QImage ink(room.width() + 2 * margin, room.height() + 2 * margin, QImage::Format_ARGB32);
+                ink.fill(Qt::transparent);
+                QPainter painter(&ink);
+                painter.setFont(line->font());
+                painter.drawText(QRect(margin, margin, room.width(), room.height()),
+                                 int(line->alignment()) | Qt::TextDontClip, line->text());
+                painter.end();
+                int top = ink.height(), bottom = -1;
+                for (int y = 0; y < ink.height(); ++y)
+                    for (int x = 0; x < ink.width(); ++x)
+                        if (qAlpha(ink.pixel(x, y)) > 64) {
+                            top = qMin(top, y - margin);
+                            bottom = y - margin;
+                        }
+                QVERIFY2(top >= 0 && bottom < room.height(),
+                         qPrintable(QStringLiteral("%1: the letters reach from row %2 to %3 of its %4")
+                                        .arg(line->objectName()).arg(top).arg(bottom).arg(room.height())));
+                const QFontMetrics metrics(line->font());
+                QVERIFY2(metrics.horizontalAdvance(line->text()) <= line->contentsRect().width(),
+                         qPrintable(line->objectName()));
+                QVERIFY(dialog->Bevel1->geometry().contains(line->geometry()) || line == dialog->Label4);
+            }
+            QTest::mouseClick(dialog->SpeedButton1, Qt::LeftButton);
+        }));
     }
 
     // Without a mouse: the dialog opens with the focus on "×", Esc leaves it

@@ -413,6 +413,10 @@
         <source>no display to show the game on: neither DISPLAY nor WAYLAND_DISPLAY is set</source>
         <translation>no display to show the game on: neither DISPLAY nor WAYLAND_DISPLAY is set</translation>
     </message>
+    <message>
+        <source>no font found for the game&apos;s Japanese texts: install the package %1</source>
+        <translation>no font found for the game&apos;s Japanese texts: install the package %1</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>

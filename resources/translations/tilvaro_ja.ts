@@ -413,6 +413,10 @@
         <source>no display to show the game on: neither DISPLAY nor WAYLAND_DISPLAY is set</source>
         <translation>ゲームを表示するディスプレイがありません: DISPLAY も WAYLAND_DISPLAY も設定されていません</translation>
     </message>
+    <message>
+        <source>no font found for the game&apos;s Japanese texts: install the package %1</source>
+        <translation>ゲームの日本語を表示するフォントが見つかりません: %1 パッケージをインストールしてください</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>

@@ -3,6 +3,7 @@
 #include "platform/application.h"
 
 #include "base/error.h"
+#include "platform/form.h"
 #include "platform/messagebox.h"
 
 #include "iconpixels.h"
@@ -127,6 +128,16 @@ void installFontSubstitutes()
     QFont::insertSubstitutions(QStringLiteral("ＤＦＰPOP体"),
                                {QStringLiteral("RocknRoll One"), QStringLiteral("M PLUS 1"),
                                 QStringLiteral("IPAPGothic")});
+}
+
+bool layoutFontsInstalled()
+{
+    return substituteInstalled(QStringLiteral("ＭＳ Ｐゴシック")) && substituteInstalled(QStringLiteral("ＤＦＰPOP体"));
+}
+
+QString layoutFontsPackage()
+{
+    return QStringLiteral("fonts-ipafont-gothic"); // IPAPGothic, a substitute of both
 }
 
 bool loadTranslation(QTranslator &translator, const QLocale &locale)

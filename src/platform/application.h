@@ -39,6 +39,12 @@ QString executableFolder(const QString &argv0);
 // Maps the layout's font families to installed fonts with Japanese glyphs.
 void installFontSubstitutes();
 
+// Whether each of the layouts' font families has one of its substitutes installed.
+bool layoutFontsInstalled();
+
+// The Debian package that brings a substitute for every layout font.
+QString layoutFontsPackage();
+
 // The program's own texts (what a screen reader says, the names of the controls
 // the program adds, its messages) in the player's language: Japanese where the
 // system's languages put it before English, English (the texts' own language)

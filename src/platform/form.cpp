@@ -69,6 +69,11 @@ QString installedSubstitute(const QString &family)
 }
 } // namespace
 
+bool substituteInstalled(const QString &family)
+{
+    return !installedSubstitute(family).isEmpty();
+}
+
 void setLayoutFontsInPixels(QWidget *form)
 {
     for (QWidget *w : widgetsWithOwnFont(form)) {
