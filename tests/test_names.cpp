@@ -143,6 +143,36 @@ private slots:
         QCOMPARE(seen, shown);
         QCOMPARE(window.boxes, QStringList());
     }
+
+    // A name longer than its field shows its beginning: in the view, as the
+    // dialog opens, and as Tab or a click visits it.
+    void aLongNameShowsItsBeginning()
+    {
+        RankTable table = defaultRankTable();
+        for (int k = 1; k <= 10; ++k)
+            table[2 * k - 2] = QStringLiteral("%1 寿限無寿限無五劫の擦り切れ海砂利水魚の水行末雲来末風来末").arg(k);
+        WriteRankFile(window.form->RankFileName, table);
+        QVERIFY(withModalDialog<TForm2>(this, [&] { window.form->Button3Click(); }, [&](TForm2 *dialog) {
+            // Where the field draws the name's first character, against its left edge.
+            const auto firstShown = [](Edit *field) {
+                const QRect first = field->characterRect(0);
+                const QRect contents = field->rect().translated(field->mapToGlobal(QPoint(0, 0)));
+                return !first.isEmpty() && first.left() >= contents.left() && first.left() < contents.left() + 8;
+            };
+            for (int k = 1; k <= 10; ++k) {
+                Edit *name = dialog->field(2 * k - 1);
+                QVERIFY(QFontMetrics(name->font()).horizontalAdvance(name->text()) > name->width());
+                QVERIFY2(firstShown(name), qPrintable(QStringLiteral("rank %1 on opening").arg(k)));
+            }
+            for (int k = 2; k <= 10; ++k) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QVERIFY2(firstShown(dialog->field(2 * k - 1)), qPrintable(QStringLiteral("rank %1 by Tab").arg(k)));
+            }
+            QTest::mouseClick(dialog->Edit5, Qt::LeftButton, {}, QPoint(dialog->Edit5->width() - 4, 5));
+            QVERIFY2(firstShown(dialog->Edit5), "rank 3 clicked at its end");
+            QTest::mouseClick(dialog->SpeedButton1, Qt::LeftButton);
+        }));
+    }
 };
 
 TILVARO_TEST_MAIN(TestNames)

@@ -45,7 +45,13 @@ void Edit::changeEvent(QEvent *event)
 void Edit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    // Tab would select the whole text; the cursor stays at the end instead.
-    if (hasSelectedText())
+    // Tab, or the window's first focus, would select the whole text: it stays
+    // unselected, with the cursor at the end of a text being typed and at the
+    // beginning of one only read, so that a name longer than the field shows
+    // its beginning.
+    if (hasSelectedText()) {
         deselect();
+        if (isReadOnly())
+            setCursorPosition(0);
+    }
 }

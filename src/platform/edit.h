@@ -5,7 +5,8 @@
 #include <QLineEdit>
 
 // A one-line text field: white while writable and the button face while
-// read-only, its text left unselected when it gets the focus, of any length.
+// read-only, its text left unselected when it gets the focus (a read-only one
+// then shows its beginning), of any length.
 class Edit : public QLineEdit
 {
     Q_OBJECT
