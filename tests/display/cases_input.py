@@ -6,7 +6,7 @@ game) as the user nobody, in a folder made theirs."""
 import pwd
 
 from display import *  # noqa: F401,F403 (the shared session, helpers and @case)
-from cases_records import DIALOG_NAME_1, play_to_the_end, windows_of
+from cases_records import DIALOG_NAME_1, play_to_the_end, start_placed, windows_of
 
 FCITX_PROFILE = """[Groups/0]
 Name=Default
@@ -112,11 +112,7 @@ def composing_name_saved_by_ok(program):
         start_input_method(s)
         deal = known_deal(s, program)
         clicks = solve(deal)
-        s.start_program(frozen_wall_clock())
-        wid = s.wait_window(TITLE)
-        wait_until(lambda: abs(s.geometry(wid)[0] - (SCREEN_W - CLIENT_W) // 2) < 40, 5, "the window to be placed")
-        client = s.geometry(wid)
-        wait_screen(s, lambda image: board_colours(image, client)[(4, 4)] == INFO_TIP, 10, "the board to be drawn")
+        wid, client = start_placed(s)
         dialog, _ = play_to_the_end(s, s.app, wid, client, deal, clicks)
 
         x, y, _, _ = s.geometry(dialog)

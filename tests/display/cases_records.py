@@ -38,6 +38,18 @@ def start_copy(session, x):
     return process, wid, client
 
 
+def start_placed(session):
+    """Starts the program under the frozen wall clock; returns its main window and
+    the window's client geometry once it is placed and its board drawn."""
+    s = session
+    s.start_program(frozen_wall_clock())
+    wid = s.wait_window(TITLE)
+    wait_until(lambda: abs(s.geometry(wid)[0] - (SCREEN_W - CLIENT_W) // 2) < 40, 5, "the window to be placed")
+    client = s.geometry(wid)
+    wait_screen(s, lambda image: board_colours(image, client)[(4, 4)] == INFO_TIP, 10, "the board to be drawn")
+    return wid, client
+
+
 def play_to_the_end(session, process, wid, client, deal, clicks):
     """Start, then the clicks that solve the known deal; returns the Top-10 dialog and
     the seconds the game's clock may honestly have counted, at least and at most:
@@ -182,11 +194,7 @@ def fifo_behind_a_link(program):
         os.symlink(fifo, link)
         deal = known_deal(s, program)
         clicks = solve(deal)
-        s.start_program(frozen_wall_clock())
-        wid = s.wait_window(TITLE)
-        wait_until(lambda: abs(s.geometry(wid)[0] - (SCREEN_W - CLIENT_W) // 2) < 40, 5, "the window to be placed")
-        client = s.geometry(wid)
-        wait_screen(s, lambda image: board_colours(image, client)[(4, 4)] == INFO_TIP, 10, "the board to be drawn")
+        wid, client = start_placed(s)
 
         # The finish reads the name as no file: the dialog opens at once.
         dialog, _ = play_to_the_end(s, s.app, wid, client, deal, clicks)
