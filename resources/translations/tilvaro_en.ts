@@ -75,10 +75,6 @@
         <translation>the picture is too large</translation>
     </message>
     <message>
-        <source>not enough memory</source>
-        <translation>not enough memory</translation>
-    </message>
-    <message>
         <source>Cannot read the picture: %1</source>
         <translation>Cannot read the picture: %1</translation>
     </message>

@@ -75,10 +75,6 @@
         <translation>画像が大きすぎます</translation>
     </message>
     <message>
-        <source>not enough memory</source>
-        <translation>メモリが足りません</translation>
-    </message>
-    <message>
         <source>Cannot read the picture: %1</source>
         <translation>画像を読み込めません: %1</translation>
     </message>

@@ -13,7 +13,7 @@ class QWidget;
 // height it has at 96 dpi, so text fits its controls on any screen.
 void setLayoutFontsInPixels(QWidget *form);
 
-// Whether one of the installed substitutes of a layout's font family is installed.
+// Whether one of the substitutes of a layout's font family is installed.
 bool substituteInstalled(const QString &family);
 
 // For a window whose every text is fixed and drawn whole by any substitute

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE and size_t declared first
 
@@ -120,7 +121,7 @@ QString decodeFailure(const QByteArray &bytes, QImage &image)
     case Outcome::LibraryError: return QString::fromLatin1(d.message);
     case Outcome::Cmyk: return QCoreApplication::translate("Picture", "CMYK pictures are not supported");
     case Outcome::TooLarge: return QCoreApplication::translate("Picture", "the picture is too large");
-    case Outcome::NoMemory: return QCoreApplication::translate("Picture", "not enough memory");
+    case Outcome::NoMemory: return systemReason(ENOMEM);
     }
     return {};
 }
