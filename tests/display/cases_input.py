@@ -102,6 +102,24 @@ def saved_names(path):
             for r in range(10)]
 
 
+NAME_FIELD_1 = (40, 28, 120, 20)  # Edit1, the name field of rank 1, in dialog coordinates
+
+
+def underlined(image, dialog_x, dialog_y):
+    """Whether the name field of rank 1 shows an underlined text, as a composition
+    is drawn: under the letters, a row of dark dashes across the whole text."""
+    x0, y0, w, h = NAME_FIELD_1
+    x0, y0, w, h = dialog_x + x0 + 3, dialog_y + y0 + 3, w - 6, h - 6  # inside the field's frame
+    dark = [[sum(image.rgb(x0 + i, y0 + j)) < 3 * 128 for i in range(w)] for j in range(h)]
+    columns = [i for i in range(w) if any(row[i] for row in dark)]
+    rows = [j for j in range(h) if any(dark[j])]
+    if len(columns) < 10:
+        return False
+    left, right = columns[0], columns[-1]
+    lowest = [i for i in range(w) if dark[rows[-1]][i]]
+    return lowest[0] - left <= 3 and right - lowest[-1] <= 3 and len(lowest) >= 0.4 * (right - left + 1)
+
+
 @case
 def composing_name_saved_by_ok(program):
     """A name typed with Mozc and still composing (underlined, not yet confirmed)
@@ -121,8 +139,8 @@ def composing_name_saved_by_ok(program):
         s.key("ctrl+space")
         wait_until(lambda: current_input_method(s) == "mozc", 10, "Ctrl+Space to turn Mozc on")
         s.tool("xdotool", "type", "--delay", "80", "yamada")
-        # Mozc shows the composition in the field: the field's pixels change as it grows.
-        time.sleep(1.0)
+        # Mozc shows the composition in the field, underlined, not yet the field's text.
+        wait_screen(s, lambda image: underlined(image, x, y), 10, "the composition to show underlined in the field")
         s.click(x + TOP10_OK[0], y + TOP10_OK[1])
         wait_until(lambda: dialog not in windows_of(s, s.app), 10, "OK to close the dialog")
 
