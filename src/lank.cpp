@@ -161,8 +161,7 @@ void TForm2::Button1Click()
                                               escapeLeaves()}));
             QStringList sentences{error.message()};
             if (cp932FromText(field(2 * newEntryRank - 1)->text()).badIndex >= 0)
-                sentences << tr("A name can hold the characters of Japanese Windows (CP932): letters without accents, "
-                                "digits, signs, kana, kanji, and Greek and Cyrillic letters");
+                sentences << tr("A name can hold letters without accents, digits, signs, kana and kanji");
             sentences << tr("Correct the name, then press OK") << escapeLeaves();
             throw AppError(sentenceLines(sentences));
         }

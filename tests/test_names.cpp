@@ -25,8 +25,7 @@ QString refusal(const QString &why, bool character)
 {
     QString box = QStringLiteral("Tilvaro|") + why + QStringLiteral(".\n");
     if (character)
-        box += QStringLiteral("A name can hold the characters of Japanese Windows (CP932): letters without accents, "
-                              "digits, signs, kana, kanji, and Greek and Cyrillic letters.\n");
+        box += QStringLiteral("A name can hold letters without accents, digits, signs, kana and kanji.\n");
     return box + QStringLiteral("Correct the name, then press OK.\nPress Esc to close without saving.");
 }
 

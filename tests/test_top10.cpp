@@ -842,9 +842,8 @@ private slots:
             pressOk(dialog);
             QCOMPARE(boxes.size(), 1);
             QCOMPARE(boxes[0], QStringLiteral("Tilvaro|'é' holds the character 'é', which cannot be kept.\nA name can "
-                                              "hold the characters of Japanese Windows (CP932): letters without accents, "
-                                              "digits, signs, kana, kanji, and Greek and Cyrillic letters.\nCorrect the "
-                                              "name, then press OK.\nPress Esc to close without saving."));
+                                              "hold letters without accents, digits, signs, kana and kanji.\nCorrect "
+                                              "the name, then press OK.\nPress Esc to close without saving."));
             dialog->Edit1->clear();
             pressOk(dialog);
         }));

@@ -140,16 +140,15 @@ private slots:
             << QStringLiteral("'/proc/self/mem' を読み込めません: ディスクの読み書きに失敗しました。")
             << QStringLiteral("'%1' を保存できません: 通常のファイルではなくフォルダです。")
             << QStringLiteral("'Müller' には記録できない文字 'ü' があります。\n"
-                              "名前に使えるのは、アクセントのない英字、数字、記号、かな、漢字、ギリシャ文字、キリル文字など、"
-                              "日本語版 Windows の文字（CP932）です。\n"
+                              "名前に使えるのは、アクセントのない英字、数字、記号、かな、漢字です。\n"
                               "名前を直してから OK を押してください。\n保存しないで閉じるには Esc キーを押してください。")
             << QStringLiteral("'bad' は時刻ではありません。");
         const QStringList english{
             "Cannot read '/proc/self/mem': the disk could not be read or written.",
             "Cannot save '%1': it is not a regular file but a folder.",
-            QStringLiteral("'Müller' holds the character 'ü', which cannot be kept.\nA name can hold the characters of "
-                           "Japanese Windows (CP932): letters without accents, digits, signs, kana, kanji, and Greek "
-                           "and Cyrillic letters.\nCorrect the name, then press OK.\nPress Esc to close without saving."),
+            QStringLiteral("'Müller' holds the character 'ü', which cannot be kept.\nA name can hold letters without "
+                           "accents, digits, signs, kana and kanji.\nCorrect the name, then press OK.\nPress Esc to "
+                           "close without saving."),
             QStringLiteral("'bad' は時刻ではありません。")};
         for (const auto &[row, locale] : {std::pair{"German, no translation", "de_DE"}, std::pair{"C", "C"}})
             QTest::newRow(row) << QString::fromLatin1(locale) << english[0] << english[1] << english[2] << english[3];

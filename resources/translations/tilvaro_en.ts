@@ -592,8 +592,8 @@
         <translation>the Top 10 is too long to be written back</translation>
     </message>
     <message>
-        <source>A name can hold the characters of Japanese Windows (CP932): letters without accents, digits, signs, kana, kanji, and Greek and Cyrillic letters</source>
-        <translation>A name can hold the characters of Japanese Windows (CP932): letters without accents, digits, signs, kana, kanji, and Greek and Cyrillic letters</translation>
+        <source>A name can hold letters without accents, digits, signs, kana and kanji</source>
+        <translation>A name can hold letters without accents, digits, signs, kana and kanji</translation>
     </message>
     <message>
         <source>Correct the name, then press OK</source>

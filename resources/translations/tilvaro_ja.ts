@@ -592,8 +592,8 @@
         <translation>TOP 10 の記録が長すぎて書き戻せません</translation>
     </message>
     <message>
-        <source>A name can hold the characters of Japanese Windows (CP932): letters without accents, digits, signs, kana, kanji, and Greek and Cyrillic letters</source>
-        <translation>名前に使えるのは、アクセントのない英字、数字、記号、かな、漢字、ギリシャ文字、キリル文字など、日本語版 Windows の文字（CP932）です</translation>
+        <source>A name can hold letters without accents, digits, signs, kana and kanji</source>
+        <translation>名前に使えるのは、アクセントのない英字、数字、記号、かな、漢字です</translation>
     </message>
     <message>
         <source>Correct the name, then press OK</source>
