@@ -33,8 +33,9 @@ build:
 
 # The game alone, without the tests and the benchmarks. What is built is shown;
 # the lines of steps that had nothing to do are not, so that a build with
-# nothing to do says nothing.
-NOTHING_DONE := sed -u -E "/^\[ *[0-9]+%\] (Built target|Automatic MOC and UIC for target) /d"
+# nothing to do says nothing. At a terminal make tells CMake so (MAKE_TERMOUT),
+# even through this pipe, and CMake colours some of those lines.
+NOTHING_DONE := sed -u -E "/^\[ *[0-9]+%\] (\x1b\[[0-9;]*m)*(Built target|Automatic MOC and UIC for target) /d"
 game: deps
 	$(configure_game)
 	@bash -o pipefail -c 'cmake --build $(BUILD) --target tilvaro -j $(JOBS) -- --no-print-directory | $(NOTHING_DONE)'
