@@ -44,17 +44,18 @@ play run: game
 	@$(BUILD)/src/tilvaro
 
 # `make install PREFIX=~/.local` installs for you alone; for all users, prefer the
-# package. The list of what it installed is kept for `make uninstall` (any later
-# `cmake --install`, the install tests' included, writes install_manifest.txt anew).
+# package. The lists of the files it installed and of the folders it made are
+# kept for `make uninstall` (any later `cmake --install`, the install tests'
+# included, writes install_manifest.txt anew).
 install: game
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
-	@cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
+	@DESTDIR="$(DESTDIR)" sh scripts/install.sh $(BUILD) "$(PREFIX)" $(BUILD)
 
-# Removes what the last `make install` from this build folder installed.
+# Removes what the last `make install` from this build folder installed, and the
+# folders it made where they are left empty.
 uninstall:
 	@test -f $(BUILD)/installed-files.txt || { echo "uninstall: no $(BUILD)/installed-files.txt: nothing was installed from $(BUILD) by make install" >&2; exit 1; }
-	@sh scripts/uninstall.sh $(BUILD)/installed-files.txt
-	@rm $(BUILD)/installed-files.txt
+	@sh scripts/uninstall.sh $(BUILD)/installed-files.txt $(BUILD)/installed-folders.txt
+	@rm -f $(BUILD)/installed-files.txt $(BUILD)/installed-folders.txt
 
 # The Debian packages, source and binary (the game and its -dbgsym), built by
 # dpkg-buildpackage from a copy of the sources: $(BUILD)/deb/tilvaro_1.00_amd64.deb
