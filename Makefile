@@ -3,6 +3,13 @@
 # with apt-get, whatever Debian packages of its sets are missing (scripts/deps.sh:
 # run, deb, test, autopkgtest, bench, fuzz, tidy, icons, distro). ./play and ./check call them.
 
+# The toolkit's tools (moc, uic, lrelease) warn at every run under a locale whose
+# character set is not UTF-8, LANG unset included (a container, su -): the build
+# runs in C.UTF-8 there.
+ifneq ($(shell locale charmap 2>/dev/null),UTF-8)
+export LC_ALL := C.UTF-8
+endif
+
 BUILD    ?= build
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
