@@ -147,8 +147,12 @@ else
     answer=$(LC_ALL=C sudo -n -v 2>&1) || true
     answer=${answer%.}
     case $answer in
+        # sudo reads the password from the controlling terminal, which a
+        # terminal on the standard input may not be (su -c starts a session
+        # without one).
         *"password is required"*)
-            [ -t 0 ] || cannot="sudo needs your password and there is no terminal to type it in (run me in a terminal to use sudo)" ;;
+            { [ -t 0 ] && : </dev/tty; } 2>/dev/null \
+                || cannot="sudo needs your password and there is no terminal to type it in (run me in a terminal to use sudo)" ;;
         *) cannot="sudo does not let you install packages${answer:+ (it says: $answer)}" ;;
     esac
 fi
