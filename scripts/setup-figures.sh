@@ -9,7 +9,11 @@
 # Usage: scripts/setup-figures.sh
 set -eu
 deps="sh $(cd "$(dirname "$0")" && pwd)/deps.sh"
-release=$(. /etc/os-release && echo "${VERSION_CODENAME:-unknown}")
+# Unstable names the release to come in os-release; debian_version says sid.
+case $(cat /etc/debian_version) in
+    */sid) release=sid ;;
+    *) release=$(. /etc/os-release && echo "${VERSION_CODENAME:-unknown}") ;;
+esac
 
 # plan <set>...: "<packages> <download kB> <disk kB>" that installing the sets'
 # missing packages takes here.
