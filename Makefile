@@ -96,10 +96,10 @@ icons:
 # What this system cannot run (a display case that needs a namespace the kernel
 # refuses, a Qt Test function that needs a tool not installed) is reported as
 # skipped, each with why, under ctest's summary. The time of a run that passed is
-# kept, with JOBS, for the check of the README's figures.
+# kept, with JOBS and the cores, for the check of the README's figures.
 test: build
 	@started=$$(date +%s); QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS); status=$$?; \
-		[ $$status -ne 0 ] || echo "$$(($$(date +%s) - started)) $(JOBS)" >$(BUILD)/suite-time.txt; \
+		[ $$status -ne 0 ] || echo "$$(($$(date +%s) - started)) $(JOBS) $$(nproc)" >$(BUILD)/suite-time.txt; \
 		grep -h '^SKIP ' $(BUILD)/Testing/Temporary/LastTest.log 2>/dev/null | sed 's/^/skipped: /'; exit $$status
 
 # Start-up, memory, wake-ups and a click, side by side with sgt-puzzles' fifteen

@@ -2,7 +2,8 @@
 """The README's figures against their measurements: what each command installs,
 from scripts/setup-figures.sh run on a fresh root ($TILVARO_SETUP_FIGURES names
 its output; make distro-check gives it), and how long the suite takes, from the
-last make test in this build folder that passed (suite-time.txt). A figure more
+last make test in this build folder that passed (suite-time.txt), against the
+README's row for as many cores and jobs. A figure more
 than the tolerance off fails; where nothing was measured, that part is skipped,
 and with both skipped, the whole (exit code 77).
 Usage: check_readme_figures.py <README.md> <build folder>"""
@@ -67,14 +68,18 @@ def suite_time(readme, build, failures):
     if not os.path.isfile(path):
         return "no make test has passed in this build folder yet"
     with open(path) as f:
-        seconds, jobs = (int(x) for x in f.read().split()[:2])
-    rows = table_after(readme, r"^\| the suite, `make test` \| JOBS \| seconds \|")
-    row = next((r for r in rows if r[1] == str(jobs)), None)
+        record = f.read().split()
+    if len(record) != 3:
+        return f"{path} is not a record of seconds, jobs and cores"
+    seconds, jobs, cores = (int(x) for x in record)
+    rows = table_after(readme, r"^\| the suite, `make test` \| cores \| JOBS \| seconds \|")
+    row = next((r for r in rows if r[1] == str(cores) and r[2] == str(jobs)), None)
     if row is None:
-        return f"the README gives no suite time at JOBS={jobs}"
-    low, high = (int(x) for x in re.fullmatch(r"(\d+)–(\d+)", row[2]).groups())
+        return f"the README gives no suite time for {cores} cores at JOBS={jobs}"
+    low, high = (int(x) for x in re.fullmatch(r"(\d+)–(\d+)", row[3]).groups())
     if seconds < low * (1 - TIME_OFF) or seconds > high * (1 + TIME_OFF):
-        failures.append(f"the suite took {seconds} s at JOBS={jobs} in its last run, where the README gives {row[2]} s")
+        failures.append(f"the suite took {seconds} s on {cores} cores at JOBS={jobs} in its last run, "
+                        f"where the README gives {row[3]} s")
     return None
 
 
@@ -85,8 +90,9 @@ def main():
     skipped = [why for why in (setup_figures(readme, failures), suite_time(readme, sys.argv[2], failures)) if why]
     for failure in failures:
         print(f"FAIL: {failure}", file=sys.stderr)
+    # Lines that begin with SKIP are listed under make test's summary.
     for why in skipped:
-        print(f"not checked: {why}")
+        print(f"SKIP readme_figures: {why}" if len(skipped) == 2 else f"not checked: {why}")
     if failures:
         return 1
     return SKIPPED if len(skipped) == 2 else 0
