@@ -9,16 +9,20 @@ set -eu
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tilvaro-play.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 build=$(cd "$2" && pwd)
-play="env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u MAKE_TERMOUT -u MAKEFLAGS -u MFLAGS TILVARO_ALLOW_ROOT=1 BUILD=$build sh $1/play"
+# ./play without a display, and without make's word that a terminal is there
+# (through ctest from a make at a terminal); the paths go through the
+# environment, for the shell that script(1) starts.
+export PLAY_SCRIPT="$1/play" PLAY_BUILD="$build"
+play='exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u MAKE_TERMOUT -u MAKEFLAGS -u MFLAGS TILVARO_ALLOW_ROOT=1 BUILD="$PLAY_BUILD" sh "$PLAY_SCRIPT"'
 # play_on <how>: ./play, its output in $tmp/out and its status in $status; how is
 # "pipe" (no terminal) or "terminal".
 play_on() {
     status=0
     if [ "$1" = terminal ]; then
-        script -qec "$play" /dev/null </dev/null >"$tmp/tty" 2>&1 || status=$?
+        SHELL=/bin/sh script -qec "$play" /dev/null </dev/null >"$tmp/tty" 2>&1 || status=$?
         tr -d '\r' <"$tmp/tty" >"$tmp/out"
     else
-        $play >"$tmp/out" 2>&1 </dev/null || status=$?
+        sh -c "$play" >"$tmp/out" 2>&1 </dev/null || status=$?
     fi
 }
 expected="play: the game is built, as $build/src/tilvaro, and needs a display to show it on: start it in a desktop session (or over ssh -X)"
