@@ -148,6 +148,11 @@ void TForm2::setFieldTexts(const RankTable &table)
 
 void TForm2::Button1Click()
 {
+    // However OK was pressed (a click, a key, a screen reader's action), a name
+    // still being composed in an input method reaches its field first: an input
+    // method commits its composition as the focus leaves the field, where fcitx5's
+    // frontend ignores QInputMethod::commit(), the toolkit's own request.
+    SpeedButton1->setFocus(Qt::OtherFocusReason);
     if (holdsNewEntry()) {
         try {
             rankFileBytesFromValues(entry_->tableWithName(field(2 * newEntryRank - 1)->text()));

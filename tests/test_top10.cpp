@@ -215,7 +215,7 @@ private slots:
             }
 
             // The focus starts in Edit1; Tab visits the ten name fields, then OK,
-            // never a time field; a click on OK takes it too (see the input method's case).
+            // never a time field; a click on OK would not take it.
             QCOMPARE(QApplication::focusWidget(), dialog->Edit1);
             QStringList visited;
             for (int i = 0; i < 11; ++i) {
@@ -224,7 +224,7 @@ private slots:
             }
             QCOMPARE(visited, (QStringList{"Edit3", "Edit5", "Edit7", "Edit9", "Edit11", "Edit13", "Edit15",
                                            "Edit17", "Edit19", "SpeedButton1", "Edit1"}));
-            QCOMPARE(dialog->SpeedButton1->focusPolicy(), Qt::StrongFocus);
+            QCOMPARE(dialog->SpeedButton1->focusPolicy(), Qt::TabFocus);
             QVERIFY(!dialog->Edit1->hasSelectedText());
 
             // No key in a name field presses OK or closes the dialog: there is no

@@ -7,11 +7,7 @@
 SpeedButton::SpeedButton(QWidget *parent) : QToolButton(parent)
 {
     setAutoRaise(true);
-    // A click takes the focus, so that a name still being composed in an input
-    // method is committed to its field before the button's handler reads it:
-    // every input method commits when the focus leaves the field, while fcitx5's
-    // frontend ignores QInputMethod::commit(), the toolkit's own request.
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 // Space is the toolkit's own; Enter presses the button too, as it does every
