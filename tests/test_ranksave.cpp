@@ -218,7 +218,6 @@ private slots:
         QFETCH(bool, groupKeepable);
         if (geteuid() != 0)
             QSKIP("files of other users and groups can only be made as root");
-        constexpr gid_t Users = 100;
         const QByteArray folder = QFile::encodeName(dir->path());
         const QByteArray path = QFile::encodeName(place.path);
         put(place.path, OldFile);

@@ -306,6 +306,8 @@ private slots:
         QTest::newRow("a sign") << "-0:00:00" << -1;
         QTest::newRow("hours and minutes only") << "0:01" << -1;
         QTest::newRow("a field missing") << "0::00" << -1;
+        QTest::newRow("three-digit minutes") << "0:001:00" << -1;
+        QTest::newRow("three-digit seconds") << "0:00:001" << -1;
     }
 
     void timeText()
