@@ -324,6 +324,49 @@ private slots:
         QCOMPARE(contents(base + QLatin1Char('/') + written), rankFileBytesFromValues(defaults()));
     }
 
+    // The walk's limits, each as the system's own: a chain of 40 links is followed,
+    // one of 41 fails as a loop; a data folder 40 missing levels deep is made, one
+    // of 41 is refused.
+    void theWalksLimits_data()
+    {
+        QTest::addColumn<bool>("links"); // a chain of links, else missing folders
+        QTest::addColumn<int>("count");
+        QTest::newRow("40 links") << true << 40;
+        QTest::newRow("41 links") << true << 41;
+        QTest::newRow("40 missing folders") << false << 40;
+        QTest::newRow("41 missing folders") << false << 41;
+    }
+
+    void theWalksLimits()
+    {
+        QFETCH(bool, links);
+        QFETCH(int, count);
+        const QString base = dir->path();
+        QString folder;
+        if (links) {
+            QVERIFY(QDir().mkdir(base + QStringLiteral("/real")));
+            for (int k = count; k >= 1; --k)
+                QVERIFY(QFile::link(k == count ? QStringLiteral("real") : QStringLiteral("l%1").arg(k + 1),
+                                    base + QStringLiteral("/l%1").arg(k)));
+            folder = base + QStringLiteral("/l1");
+        } else {
+            place.dataFolder = base;
+            folder = base;
+            for (int k = 1; k <= count; ++k)
+                folder += QStringLiteral("/d");
+        }
+        place.path = folder + QStringLiteral("/tilrnk");
+        const QString message = errorOf([this] { WriteRankFile(place, defaults()); });
+        if (count <= 40) {
+            QCOMPARE(message, QString());
+            QCOMPARE(contents(place.path), rankFileBytesFromValues(defaults()));
+            return;
+        }
+        QCOMPARE(message, links ? QStringLiteral("'%1' を保存できません: '%2/l41': Too many levels of symbolic links").arg(place.path, base)
+                                : QStringLiteral("'%1' を保存できません: '%2' を作れません").arg(place.path, folder));
+        QVERIFY(!QFileInfo::exists(place.path));
+    }
+
     // Another user who may change a folder on the way swaps it for a link of theirs
     // and back, as fast as the system lets them, while the player saves 2,000 times:
     // no save writes anything, table, lock or new file, into their folder. Each save
@@ -342,15 +385,14 @@ private slots:
         const QByteArray tables = QFile::encodeName(games + QStringLiteral("/tables"));
         const QByteArray swap = QFile::encodeName(games + QStringLiteral("/swap"));
 
-        const pid_t swapper = fork();
-        if (swapper == 0) {
+        ChildProcess swapper([&] {
             // Bounded in count and in time, should the test never stop it.
             alarm(60);
             for (long n = 0; n < 100000000L; ++n)
                 syscall(SYS_renameat2, AT_FDCWD, tables.constData(), AT_FDCWD, swap.constData(), RENAME_EXCHANGE);
-            _exit(0);
-        }
-        QVERIFY(swapper > 0);
+            return 0;
+        });
+        QVERIFY(swapper.started());
         int saved = 0, refused = 0;
         QString other;
         for (int n = 0; n < 2000; ++n) {
@@ -362,8 +404,7 @@ private slots:
             else
                 other = message;
         }
-        kill(swapper, SIGKILL);
-        waitpid(swapper, nullptr, 0);
+        swapper.stop();
         QCOMPARE(filesIn(theirs), QStringList());
         QVERIFY2(other.isEmpty(), qPrintable(other));
         QVERIFY(saved > 0);
