@@ -16,6 +16,18 @@ class TestRankLock : public QObject, RankFileFixture
 {
     Q_OBJECT
 
+    // Adds one to the count in the table's first name, `times` times, each a save of
+    // its own under the lock, as players' finishes are.
+    void addToTheCount(int times)
+    {
+        for (int n = 0; n < times; ++n) {
+            RankFileLock lock(place);
+            RankTable now = lock.read().value().table;
+            now[0] = QString::number(now[0].toInt() + 1);
+            lock.write(now);
+        }
+    }
+
 private slots:
     void init() { RankFileFixture::init(); }
     void cleanup() { RankFileFixture::cleanup(); }
@@ -261,14 +273,7 @@ private slots:
         QVERIFY(reader.started());
         RankFileLockWait = std::chrono::milliseconds(5000);
         const auto waitBack = qScopeGuard([] { RankFileLockWait = std::chrono::milliseconds(1000); });
-        const auto count = [this] {
-            for (int n = 0; n < 150; ++n) {
-                RankFileLock lock(place);
-                RankTable now = lock.read().value().table;
-                now[0] = QString::number(now[0].toInt() + 1);
-                lock.write(now);
-            }
-        };
+        const auto count = [this] { addToTheCount(150); };
         ChildProcess second([&] { return asUser(Player2, count, {Users}).isEmpty() ? 0 : 6; });
         QCOMPARE(asNobody(count, {Users}), QString());
         QCOMPARE(second.wait(), 0);
@@ -394,14 +399,7 @@ private slots:
 
         // Both save at once, each adding one under the lock.
         RankFileLockWait = std::chrono::milliseconds(5000);
-        const auto count = [this] {
-            for (int n = 0; n < 150; ++n) {
-                RankFileLock lock(place);
-                RankTable now = lock.read().value().table;
-                now[0] = QString::number(now[0].toInt() + 1);
-                lock.write(now);
-            }
-        };
+        const auto count = [this] { addToTheCount(150); };
         ChildProcess member([&] { return asNobody(count, {Users}).isEmpty() ? 0 : 6; });
         QCOMPARE(errorOf(count), QString());
         QCOMPARE(member.wait(), 0);
