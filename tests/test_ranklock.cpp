@@ -77,9 +77,13 @@ private slots:
         }
     }
 
-    // Another copy that lets the lock go within the wait is waited for.
+    // Another copy that lets the lock go within the wait is waited for, tried again
+    // and again meanwhile (every hundredth of a second), so that the lock is taken
+    // soon after it is let go.
     void aLockLetGoWithinTheWaitIsWaitedFor()
     {
+        int tries = 0;
+        InjectedRankFileFault.atLocking = [&] { ++tries; };
         const int other = open(QFile::encodeName(place.path + QStringLiteral(".lock")).constData(),
                                O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         QVERIFY(other >= 0);
@@ -93,6 +97,7 @@ private slots:
             lock.write(defaults());
         });
         letGo.join();
+        QVERIFY2(tries >= 5, qPrintable(QString::number(tries)));
         QCOMPARE(message, QString());
         QCOMPARE(contents(place.path), rankFileBytesFromValues(defaults()));
         QCOMPARE(filesInDir(), QStringList{"tilrnk"});
@@ -428,20 +433,24 @@ private slots:
     // that the player may write, and on which that user holds a saver's lock, holds
     // up no first save: there only a lock file of the player's or of the folder's
     // owner counts, even one of the folder's group in a group-writable setgid folder.
+    // The folder owner's, held, is waited for.
     void anotherUsersLockFileInAnOpenFolderBlocksNoSave_data()
     {
         QTest::addColumn<mode_t>("mode");
-        QTest::newRow("1777") << mode_t(01777);
-        QTest::newRow("3777, the file of the folder's group") << mode_t(03777);
+        QTest::addColumn<bool>("folderOwners"); // the lock file is the folder owner's
+        QTest::newRow("1777") << mode_t(01777) << false;
+        QTest::newRow("3777, the file of the folder's group") << mode_t(03777) << false;
+        QTest::newRow("1777, the folder owner's file") << mode_t(01777) << true;
     }
 
     void anotherUsersLockFileInAnOpenFolderBlocksNoSave()
     {
         QFETCH(mode_t, mode);
+        QFETCH(bool, folderOwners);
         if (geteuid() != 0)
             QSKIP("another user's file can only be made as root");
         const QByteArray folder = QFile::encodeName(dir->path());
-        QCOMPARE(chown(folder.constData(), 0, Users), 0);
+        QCOMPARE(chown(folder.constData(), folderOwners ? Nobody : 0, Users), 0);
         QCOMPARE(chmod(folder.constData(), mode), 0);
         const QString lockName = place.path + QStringLiteral(".lock");
         put(lockName, QByteArray());
@@ -454,43 +463,57 @@ private slots:
         QVERIFY(lockLikeASaver(theirs));
         RankFileLockWait = std::chrono::milliseconds(50);
         const auto waitBack = qScopeGuard([] { RankFileLockWait = std::chrono::milliseconds(1000); });
-        QCOMPARE(errorOf([this] { WriteRankFile(place, defaults()); }), QString());
-        QCOMPARE(contents(place.path), rankFileBytesFromValues(defaults()));
+        const QString message = errorOf([this] { WriteRankFile(place, defaults()); });
         QCOMPARE(nodeAt(lockName).st_uid, Nobody); // theirs, left as it is
+        if (folderOwners) {
+            QCOMPARE(message, QStringLiteral("'%1' を保存できません: ほかの Tilvaro が保存しています ('%1.lock' がロックされています)")
+                                  .arg(place.path));
+            return;
+        }
+        QCOMPARE(message, QString());
+        QCOMPARE(contents(place.path), rankFileBytesFromValues(defaults()));
     }
 
-    // Between opening the lock's file and locking it, another copy may end its save
-    // (and remove the lock file) or make the first table: the lock then taken is on
-    // a file that no longer counts, and the save takes the one that does, here held
-    // by a third copy, so it waits and then fails naming that one.
+    // Between opening a file to lock and locking it, another copy may end its save
+    // (and remove the lock file), make the first table or replace the table: the
+    // lock then taken is on a file that no longer counts, and the save takes the one
+    // that does, here held by a third copy, so it waits and then fails naming that one.
     void aLockThatStoppedCountingIsTakenAgain_data()
     {
-        QTest::addColumn<bool>("tableMade"); // else the lock file was made again
-        QTest::newRow("the lock file removed and made again") << false;
-        QTest::newRow("the first table made") << true;
+        QTest::addColumn<QString>("change");
+        QTest::newRow("the lock file removed and made again") << "lock file";
+        QTest::newRow("the first table made") << "table made";
+        QTest::newRow("the table replaced") << "table replaced";
     }
 
     void aLockThatStoppedCountingIsTakenAgain()
     {
-        QFETCH(bool, tableMade);
+        QFETCH(QString, change);
         const QByteArray lockName = QFile::encodeName(place.path + QStringLiteral(".lock"));
-        const QByteArray taken = tableMade ? QFile::encodeName(place.path) : lockName;
+        const QByteArray table = QFile::encodeName(place.path);
+        const bool onTheTable = change != QLatin1String("lock file");
+        const bool replaced = change == QLatin1String("table replaced");
         put(QString::fromUtf8(lockName), QByteArray()); // a lock file nobody holds
-        int third = -1;
+        if (replaced)
+            put(place.path, OldFile);
+        int third = -1, opened = 0;
         InjectedRankFileFault.atLocking = [&] {
-            if (third >= 0)
+            // The lock file is opened first, then the table.
+            if (third >= 0 || ++opened != (replaced ? 2 : 1))
                 return;
-            if (!tableMade)
+            if (!onTheTable)
                 unlink(lockName.constData());
-            third = open(taken.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
+            const QByteArray made = replaced ? table + ".new" : onTheTable ? table : lockName;
+            third = open(made.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
             QVERIFY(third >= 0 && lockLikeASaver(third));
+            if (replaced)
+                QCOMPARE(rename(made.constData(), table.constData()), 0);
         };
         RankFileLockWait = std::chrono::milliseconds(100);
-        const auto waitBack = qScopeGuard([] { RankFileLockWait = std::chrono::milliseconds(1000); });
         const QString message = errorOf([this] { const RankFileLock lock(place); });
         close(third);
         QCOMPARE(message, QStringLiteral("'%1' を保存できません: ほかの Tilvaro が保存しています ('%2' がロックされています)")
-                              .arg(place.path, QFile::decodeName(taken)));
+                              .arg(place.path, QFile::decodeName(onTheTable ? table : lockName)));
     }
 
     // Without a table, the lock file that the folder's owner made and holds is the

@@ -357,13 +357,16 @@ private slots:
     void aFileThatIsNoTableIsKept_data()
     {
         QTest::addColumn<bool>("inPlace");
-        QTest::newRow("replaced: kept aside") << false;
-        QTest::newRow("in place: refused") << true;
+        QTest::addColumn<bool>("synced"); // else the folder's sync fails, which the warning says too
+        QTest::newRow("replaced: kept aside") << false << true;
+        QTest::newRow("replaced, the folder not synced") << false << false;
+        QTest::newRow("in place: refused") << true << true;
     }
 
     void aFileThatIsNoTableIsKept()
     {
         QFETCH(bool, inPlace);
+        QFETCH(bool, synced);
         if (inPlace && geteuid() != 0)
             QSKIP("the save runs as nobody, which only root can do");
         constexpr qint64 Size = qint64(1536) * 1024 * 1024;
@@ -378,18 +381,29 @@ private slots:
             QCOMPARE(filesInDir(), QStringList{"tilrnk"});
             return;
         }
+        if (!synced)
+            InjectedRankFileFault.saveStep = 22;
         QString warning;
         QCOMPARE(errorOf([&] { warning = WriteRankFile(place, defaults()); }), QString());
-        QCOMPARE(warning, QStringLiteral("'%1' は Top 10 の表ではなかったので、'tilrnk.not-a-table' として残しました").arg(place.path));
+        const QString kept = QStringLiteral("'%1' は Top 10 の表ではなかったので、'tilrnk.not-a-table' として残しました").arg(place.path);
+        QCOMPARE(warning, synced ? kept
+                                 : QStringLiteral("'%1' に保存しましたが、ディスクへの書き込みを確かめられません: injected fault\n")
+                                           .arg(place.path) + kept);
         QCOMPARE(contents(place.path), rankFileBytesFromValues(defaults()));
         QCOMPARE(QFileInfo(place.path + QStringLiteral(".not-a-table")).size(), Size);
         QCOMPARE(filesInDir(), (QStringList{"tilrnk", "tilrnk.not-a-table"}));
     }
 
     // Saves killed at 500 random moments leave nothing that the next save does not
-    // clear, and never a torn table: each table read between them is whole.
+    // clear, and never a torn table: each table read between them is whole. A file
+    // of another user's under such a name stays.
     void savesKilledAtRandomLeaveNothingBehind()
     {
+        const bool root = geteuid() == 0;
+        if (root) {
+            put(dir->filePath(QStringLiteral("tilrnk.Theirs")), "another user's");
+            QCOMPARE(chown(QFile::encodeName(dir->filePath(QStringLiteral("tilrnk.Theirs"))).constData(), Nobody, Nobody), 0);
+        }
         int torn = 0;
         for (int n = 0; n < 500; ++n) {
             ChildProcess saver([this] {
@@ -405,7 +419,7 @@ private slots:
         }
         QCOMPARE(torn, 0);
         QCOMPARE(errorOf([this] { WriteRankFile(place, defaults()); }), QString());
-        QCOMPARE(filesInDir(), QStringList{"tilrnk"});
+        QCOMPARE(filesInDir(), (root ? QStringList{"tilrnk", "tilrnk.Theirs"} : QStringList{"tilrnk"}));
     }
 
     // A save written in place (a table nobody may write, in a folder it may not
@@ -474,6 +488,16 @@ private slots:
                 calls.append({name, nth});
         }
         QVERIFY2(calls.size() > 10, qPrintable(lines.join(QLatin1Char('\n'))));
+        // The room taken, the one write, the cut and the sync, in that order.
+        QStringList names;
+        for (const auto &[name, nth] : calls)
+            names.append(name);
+        qsizetype at = 0;
+        for (const char *step : {"fallocate", "pwrite64", "ftruncate", "fsync"}) {
+            at = names.indexOf(QLatin1String(step), at);
+            QVERIFY2(at >= 0, qPrintable(step + QStringLiteral(" missing: ") + names.join(QLatin1Char(' '))));
+        }
+        QCOMPARE(names.count(QStringLiteral("pwrite64")), 1);
         int killed = 0;
         for (const auto &[name, nth] : calls) {
             putOld();

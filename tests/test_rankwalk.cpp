@@ -241,6 +241,7 @@ private slots:
         QTest::newRow("the data folder, writable by others") << ".local/share" << false << mode_t(0777)
                                                              << "フォルダ '%1' はほかのユーザーも書き込めます";
         QTest::newRow("the data folder, the player's") << ".local/share" << false << mode_t(0755) << "";
+        QTest::newRow("the data folder, writable by its group") << ".local/share" << false << mode_t(0775) << "";
         QTest::newRow("a folder above it, another user's") << ".local" << true << mode_t(0755) << "";
     }
 
@@ -267,6 +268,26 @@ private slots:
         }
         QCOMPARE(message, QStringLiteral("'%1' を保存できません: ").arg(place.path) + why.arg(folder));
         QCOMPARE(filesIn(folder), QStringList());
+    }
+
+    // Root's folders count as the player's own in the data folder: one that the
+    // system's administrator made there for the game (holding the player's table,
+    // which the player then writes in place) is entered.
+    void aFolderOfRootsInTheDataFolderIsEntered()
+    {
+        if (geteuid() != 0)
+            QSKIP("the save runs as nobody, which only root can do");
+        const QString home = dir->filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/.local/share/tilvaro")));
+        for (const char *folder : {"", "/.local", "/.local/share"})
+            QCOMPARE(chown(QFile::encodeName(home + QLatin1String(folder)).constData(), Nobody, Nobody), 0);
+        QCOMPARE(chmod(QFile::encodeName(dir->path()).constData(), 0755), 0);
+        QCOMPARE(chmod(QFile::encodeName(home + QStringLiteral("/.local/share/tilvaro")).constData(), 0755), 0);
+        place = rankFilePlaceFor(QCoreApplication::applicationDirPath(), {home + QStringLiteral("/.local/share"), {}});
+        put(place.path, OldFile);
+        QCOMPARE(chown(QFile::encodeName(place.path).constData(), Nobody, Nobody), 0);
+        QCOMPARE(asNobody([this] { WriteRankFile(place, defaults()); }), QString());
+        QCOMPARE(contents(place.path), rankFileBytesFromValues(defaults()));
     }
 
     // A link that is not followed stops the save before any folder is made: none

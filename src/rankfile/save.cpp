@@ -538,6 +538,8 @@ void RankFileLock::take()
         else if (taken != LockFile::Again && tableThere) {
             OpenFile file(::openat(folder, file_.name.constData(),
                                    (lockFileHeld ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+            if (file.isOpen() && InjectedRankFileFault.atLocking)
+                InjectedRankFileFault.atLocking();
             const Locking locking = file.isOpen() ? lockWhole(file.fd(), lockFileHeld ? F_RDLCK : F_WRLCK)
                                                   : Locking::Unsupported;
             if (locking == Locking::Busy || (locking == Locking::Held && !sameNode(file.fd(), folder, file_.name)))

@@ -107,7 +107,8 @@ inline std::chrono::milliseconds RankFileLockWait{1000};
 // -1 means no fault.
 // `atStep`, when set, runs at each of those steps first, saving or reading, so that
 // a test can change the files in between, as another program could; `atLocking`
-// runs each time the lock's file has been opened, before it is locked.
+// runs each time a file to lock (the lock file, the table) has been opened, before
+// it is locked.
 struct RankFileFault
 {
     int saveStep = -1;
