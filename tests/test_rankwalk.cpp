@@ -388,6 +388,33 @@ private slots:
         QVERIFY(!QFileInfo::exists(place.path));
     }
 
+    // Two copies that make the same missing folders at once, each finding some of
+    // them made by the other meanwhile, both save: over 50 rounds, none fails.
+    void twoCopiesMakingTheDataFolderAtOnceBothSave()
+    {
+        int failed = 0;
+        for (int round = 0; round < 50; ++round) {
+            place.dataFolder = dir->filePath(QString::number(round));
+            QVERIFY(QDir().mkdir(place.dataFolder));
+            place.path = place.dataFolder + QString(QStringLiteral("/d")).repeated(20) + QStringLiteral("/tilrnk");
+            int go[2];
+            QVERIFY(pipe(go) == 0);
+            const auto saver = [&] {
+                close(go[1]);
+                char byte = 0;
+                if (read(go[0], &byte, 1) != 1)
+                    return 4;
+                return errorOf([this] { WriteRankFile(place, defaults()); }).isEmpty() ? 0 : 5;
+            };
+            ChildProcess first(saver), second(saver);
+            close(go[0]);
+            QCOMPARE(write(go[1], "gg", 2), ssize_t(2));
+            close(go[1]);
+            failed += (first.wait() != 0) + (second.wait() != 0);
+        }
+        QCOMPARE(failed, 0);
+    }
+
     // Another user who may change a folder on the way swaps it for a link of theirs
     // and back, as fast as the system lets them, while the player saves 2,000 times:
     // no save writes anything, table, lock or new file, into their folder. Each save

@@ -359,6 +359,8 @@ private slots:
         QTest::newRow("empty time reached") << QStringList{""} << "0:00:10:0" << 0 << true << "";
         QTest::newRow("tenths not a digit where they decide")
             << QStringList{"0:00:10:x"} << "0:00:10:0" << 0 << true << "x";
+        QTest::newRow("tenths missing where they decide")
+            << QStringList{"0:00:10"} << "0:00:10:0" << 0 << true << "";
         QTest::newRow("tenths not a digit where they do not")
             << QStringList{"0:00:10:x"} << "0:00:09:0" << 1 << false << "";
         QTest::newRow("first seven characters cut") << QStringList{"12:00:00:0"} << "1:00:00:0" << 1 << false << "";
