@@ -471,7 +471,7 @@ void removeLeftovers(int folder, const QByteArray &name)
 QByteArray keepAside(const RankFilePlace &place, int folder, const QByteArray &name)
 {
     for (int n = 1; n <= 100; ++n) {
-        const QByteArray aside = name + ".not-a-table" + (n == 1 ? QByteArray() : '.' + QByteArray::number(n));
+        QByteArray aside = name + ".not-a-table" + (n == 1 ? QByteArray() : '.' + QByteArray::number(n));
         if (::linkat(folder, name.constData(), folder, aside.constData(), 0) == 0)
             return aside;
         if (errno != EEXIST)
@@ -603,7 +603,7 @@ QString RankFileLock::write(const RankTable &table)
     // the existing file is written in place, which a crash of the system can leave
     // half-written. The player is told so once.
     const auto inPlace = [&] {
-        const QString warning = writeInPlace(place_, target, image, somethingElse);
+        QString warning = writeInPlace(place_, target, image, somethingElse);
         static QList<QByteArray> told;
         if (told.contains(target.path))
             return warning;
