@@ -185,7 +185,7 @@ void TForm2::Button1Click()
             // Saved, though the disk may not have it yet: the player is told, and the
             // dialog closes as after any save.
             if (!saved.warning.isEmpty())
-                showErrorBox(Application::title(), asSentence(saved.warning));
+                showErrorBox(Application::title(), sentenceLines(saved.warning.split(u'\n')));
         } else {
             showErrorBox(Application::title(),
                          tr("Meanwhile another copy of Tilvaro changed the Top 10, and the time %1 no longer "

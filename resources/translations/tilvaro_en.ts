@@ -173,6 +173,22 @@
         <source>you may not write to the file</source>
         <translation>you may not write to the file</translation>
     </message>
+    <message>
+        <source>the file has another name too (a hard link), so it is not written</source>
+        <translation>the file has another name too (a hard link), so it is not written</translation>
+    </message>
+    <message>
+        <source>the file holds no Top 10, so it is not written over</source>
+        <translation>the file holds no Top 10, so it is not written over</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; cannot be replaced whole here, so it was written over in place; should the system stop while it is written, the table can be damaged</source>
+        <translation>&apos;%1&apos; cannot be replaced whole here, so it was written over in place; should the system stop while it is written, the table can be damaged</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; held no Top 10, so it was kept as &apos;%2&apos;</source>
+        <translation>&apos;%1&apos; held no Top 10, so it was kept as &apos;%2&apos;</translation>
+    </message>
 </context>
 <context>
     <name>ReaderName</name>

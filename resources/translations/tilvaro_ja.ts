@@ -173,6 +173,22 @@
         <source>you may not write to the file</source>
         <translation>ファイルへの書き込みが許可されていません</translation>
     </message>
+    <message>
+        <source>the file has another name too (a hard link), so it is not written</source>
+        <translation>ほかの名前（ハードリンク）もあるファイルなので、書き込みません</translation>
+    </message>
+    <message>
+        <source>the file holds no Top 10, so it is not written over</source>
+        <translation>TOP 10 の表ではないファイルなので、書き換えません</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; cannot be replaced whole here, so it was written over in place; should the system stop while it is written, the table can be damaged</source>
+        <translation>&apos;%1&apos; はここでは丸ごと置き換えられないため、その場で書き換えて保存しました。書き換えの途中でシステムが止まると、表が壊れることがあります</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; held no Top 10, so it was kept as &apos;%2&apos;</source>
+        <translation>&apos;%1&apos; は TOP 10 の表ではなかったため、&apos;%2&apos; として残しました</translation>
+    </message>
 </context>
 <context>
     <name>ReaderName</name>
