@@ -22,6 +22,12 @@ QString spokenBoard(const Board &board);
 // "7 left." or "3, 7 and 11 up." The gap is not said: it is where the last
 // named tile came from, one cell against the way for each tile named.
 QString spokenMove(const Board &before, const Board &after);
+// A move by a key, whose way the player knows: the tiles that moved alone, in
+// reading order, "7" or "3 7 11".
+QString spokenSlid(const Board &before, const Board &after);
+// Moves made faster than they can be said, summed up: how many, and where the
+// gap is now, "5 moves. Gap at row 2, column 3."
+QString spokenMoves(int count, const Board &board);
 // Where the gap is, "Gap at row 2, column 3."
 QString spokenGap(const Board &board);
 // An arrow with no tile in its way: what it would take, and where the gap is,

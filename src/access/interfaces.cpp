@@ -346,8 +346,9 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
             return new QAccessibleWidget(announcer, QAccessible::StatusBar);
     if (className == QLatin1String("QWidget")) {
         auto *widget = qobject_cast<QWidget *>(object);
-        // The lines have no class of their own for Qt to name; their status bar tells them.
-        if (widget && widget->parent() && widget->parent()->inherits("Announcer"))
+        // The lines have no class of their own for Qt to name; their name tells them,
+        // before they join the status bar.
+        if (widget && widget->objectName() == AnnouncedLineName)
             return new QAccessibleWidget(widget, announcedRole);
         if (widget && widget->objectName() == ToldLineName)
             return new QAccessibleWidget(widget, QAccessible::StaticText);
@@ -359,6 +360,24 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     return nullptr;
 }
 
+// Whether the event tells of a text that changed in a window that has not shown
+// yet, such as a dialog's fields filled before it opens: a reader reads them as
+// the window opens, and would take such a change for one made as it shows.
+bool beforeItsWindowShows(const QAccessibleEvent *event)
+{
+    switch (event->type()) {
+    case QAccessible::TextInserted:
+    case QAccessible::TextRemoved:
+    case QAccessible::TextUpdated:
+    case QAccessible::TextCaretMoved:
+    case QAccessible::TextSelectionChanged:
+    case QAccessible::ValueChanged: break;
+    default: return false;
+    }
+    const auto *widget = qobject_cast<const QWidget *>(event->object());
+    return widget && !widget->window()->isVisible();
+}
+
 // Every change told to screen readers passes here. While a popup menu is open
 // its window stays the active one: the activation that the toolkit tells again
 // as the menu takes the keyboard would make a reader leave the menu's item to
@@ -367,6 +386,8 @@ void tellReaders(QAccessibleEvent *event)
 {
     if (event->type() == QAccessible::StateChanged && QApplication::activePopupWidget()
         && static_cast<QAccessibleStateChangeEvent *>(event)->changedStates().active)
+        return;
+    if (beforeItsWindowShows(event))
         return;
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);

@@ -15,6 +15,9 @@ void installAccessibleWidgets();
 // The object name of the line that a window tells as it opens (tellWithWindow),
 // which the accessible widgets make a label.
 inline const QLatin1String ToldLineName("ToldWithWindow");
+// The object name of each line that the announcer shows, which the accessible
+// widgets make a notification.
+inline const QLatin1String AnnouncedLineName("AnnouncedLine");
 
 // The property of a read-only text field that a screen reader hears by its name
 // alone: the name says all that the field shows, and the field offers no text of
