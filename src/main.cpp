@@ -222,11 +222,12 @@ void TForm1::slideCell(int cell, bool byKey)
         return;
     writeBoard(*next);
     ColorSet();
-    moveLine_ = byKey ? spokenSlid(board, *next) : spokenMove(board, *next);
+    const QString said = byKey ? spokenSlid(board, *next) : spokenMove(board, *next);
+    moveLine_ = byKey ? Spoken::tr("%1.", "a sentence").arg(said) : said;
     FinshSearch();
     // Unless the finish has told it already.
-    if (!moveLine_.isEmpty())
-        tellMove(std::exchange(moveLine_, QString()), true);
+    if (!std::exchange(moveLine_, QString()).isEmpty())
+        tellMove(said, true);
 }
 
 void TForm1::tellMove(const QString &line, bool moved)

@@ -528,6 +528,9 @@ private slots:
         place().path = dir->filePath(QStringLiteral("gone/tilrnk")); // a folder that is not there
         QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:42:0")); }, [&](TForm2 *dialog) {
             QTest::keyClicks(dialog->Edit1, "Ann");
+            // Enter, the key tried first to confirm a name, says how to save.
+            QTest::keyClick(dialog->Edit1, Qt::Key_Return);
+            QCOMPARE(dialog->announcer().lastLine(), QStringLiteral("Tab to OK, then press Space to save."));
             QTest::keyClick(dialog->Edit1, Qt::Key_Escape); // no way out before a failure
             QVERIFY(dialog->isVisible());
             QCOMPARE(dialog->announcer().lastLine(), QStringLiteral("Tab to OK, then press Space to save."));
