@@ -122,6 +122,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), seedSource(seedFromTimeOfDay)
     // Enter cannot deal again; only Tab reaches it, after Inf and before Start.
     PanelBottom->setFocusPolicy(Qt::TabFocus);
     PanelBottom->setAccessibleName(ReaderName::tr("Board"));
+    readAsBoard(PanelBottom);
     PanelBottom->installEventFilter(this);
     Button1->installEventFilter(this);
     new ArrowKeys(this, [this](Qt::Key key, bool wholeRun) { ArrowKey(key, wholeRun); });

@@ -416,12 +416,15 @@ private slots:
         const QStringList first = showing();
         QCOMPARE(first, QStringList{said.lastLine()});
         const QAccessible::Id shown = QAccessible::uniqueId(bar->child(0));
-        // The same line again is a notification of its own, shown anew; the lines
-        // said before go once the status bar is quiet.
+        // The same line again is a notification of its own, shown anew as the one
+        // before hides; the hidden lines go once the status bar is quiet.
         press(*form, Qt::Key_B);
-        QCOMPARE(showing(), first + first);
-        QVERIFY(QAccessible::uniqueId(bar->child(1)) != shown);
-        QTRY_COMPARE_WITH_TIMEOUT(showing(), first, 5000);
+        QCOMPARE(showing(), first);
+        QCOMPARE(bar->childCount(), 2);
+        QVERIFY(bar->child(0)->state().invisible);
+        QCOMPARE(QAccessible::uniqueId(bar->child(0)), shown);
+        QTRY_COMPARE_WITH_TIMEOUT(bar->childCount(), 1, 5000);
+        QCOMPARE(showing(), first);
         QVERIFY(QAccessible::uniqueId(bar->child(0)) != shown);
     }
 
@@ -453,25 +456,32 @@ private slots:
         form->PopupMenu1->hide();
     }
 
-    // A cell keeps one object for the program's life, whether it shows or hides;
-    // the gap's cell stays hidden.
+    // A cell keeps one object for the program's life. For a reader the gap's cell
+    // is a place on the board as the others are, shown though the screen hides
+    // it: a move changes two names and no state.
     void aCellKeepsOneObject()
     {
         setBoard(*form, "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 15 _");
-        QAccessibleInterface *hidden = QAccessible::queryAccessibleInterface(form->P44);
-        QVERIFY(hidden->state().invisible);
-        const QAccessible::Id before = QAccessible::uniqueId(hidden);
+        QVERIFY(form->P44->isHidden());
+        QAccessibleInterface *gap = QAccessible::queryAccessibleInterface(form->P44);
+        QVERIFY(!gap->state().invisible);
+        QCOMPARE(gap->text(QAccessible::Name), QStringLiteral("Gap"));
+        const QAccessible::Id before = QAccessible::uniqueId(gap);
         const QAccessible::Id neighbour = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(form->P43));
         press(*form, Qt::Key_Right);
-        QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(form->P44);
-        QVERIFY(!shown->state().invisible);
-        QCOMPARE(shown->text(QAccessible::Name), QStringLiteral("15"));
-        QCOMPARE(QAccessible::uniqueId(shown), before);
-        QAccessibleInterface *gap = QAccessible::queryAccessibleInterface(form->P43);
-        QVERIFY(gap->state().invisible);
-        QCOMPARE(QAccessible::uniqueId(gap), neighbour); // a cell that hides stays the one it was
+        QAccessibleInterface *tile = QAccessible::queryAccessibleInterface(form->P44);
+        QVERIFY(!tile->state().invisible);
+        QCOMPARE(tile->text(QAccessible::Name), QStringLiteral("15"));
+        QCOMPARE(QAccessible::uniqueId(tile), before);
+        QAccessibleInterface *moved = QAccessible::queryAccessibleInterface(form->P43);
+        QVERIFY(form->P43->isHidden() && !moved->state().invisible);
+        QCOMPARE(QAccessible::uniqueId(moved), neighbour);
         QAccessibleInterface *board = QAccessible::queryAccessibleInterface(form->PanelBottom);
-        QCOMPARE(board->indexOfChild(shown), board->indexOfChild(gap) + 1);
+        QCOMPARE(board->role(), QAccessible::Canvas);
+        QCOMPARE(board->indexOfChild(tile), board->indexOfChild(moved) + 1);
+        // Hidden with the window, the cells are hidden too.
+        form->hide();
+        QVERIFY(tile->state().invisible);
     }
 
     // In Japanese the captions are read as they stand, with the menu items'

@@ -25,9 +25,11 @@ Announcer::Announcer(QWidget *window) : QWidget(window), quiet_(new QTimer(this)
 }
 
 // A screen reader speaks a notification as it shows, and reads the status bar
-// as the lines that show.
+// as the lines that show: the line said before hides.
 void Announcer::announce(const QString &line)
 {
+    if (!lines_.isEmpty())
+        lines_.last()->hide();
     auto *said = new QWidget;
     said->setObjectName(AnnouncedLineName);
     said->setAccessibleName(line);
@@ -43,6 +45,7 @@ void Announcer::announce(const QString &line)
     quiet_->start();
 }
 
+// Hidden lines go while nothing is said, each a change that a reader is told of.
 void Announcer::dropSaidLines()
 {
     while (lines_.size() > 1)

@@ -43,7 +43,8 @@ private:
     // Each line is a notification of its own, named before it joins the status
     // bar and shown once: a screen reader hears it from that one change, and
     // never finds a line that it read before under another name. The lines said
-    // before the last go once the status bar is quiet, not while moves come fast.
+    // before the last hide, and go once the status bar is quiet, not while moves
+    // come fast.
     QList<QWidget *> lines_;
     QTimer *quiet_;
 };

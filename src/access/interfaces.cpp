@@ -102,6 +102,38 @@ public:
     QString text(QAccessible::Text) const override { return {}; }
 };
 
+constexpr char BoardProperty[] = "readAsBoard";
+
+bool isBoard(const QObject *object)
+{
+    return object && object->property(BoardProperty).toBool();
+}
+
+// Whether the widget is a cell of the board: a panel on it.
+bool isBoardCell(const QObject *object)
+{
+    const auto *cell = qobject_cast<const QWidget *>(object);
+    return cell && cell->inherits("Panel") && isBoard(cell->parentWidget());
+}
+
+// A cell of the board, read by its name: a tile's number, or the gap. On the
+// screen the gap's cell hides; for a reader it is a place on the board as the
+// others are, and shows while the board shows. A move thus changes two names
+// and no state.
+class CellAccessible : public QAccessibleWidget
+{
+public:
+    explicit CellAccessible(QWidget *cell) : QAccessibleWidget(cell, QAccessible::StaticText) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (widget()->parentWidget()->isVisible())
+            s.invisible = false;
+        return s;
+    }
+};
+
 QMenu *menuOf(const QAction *action)
 {
     for (QObject *owner : action->associatedObjects())
@@ -336,11 +368,14 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     if (className == QLatin1String("ClockLabel"))
         if (auto *label = qobject_cast<QLabel *>(object))
             return new ClockAccessible(label);
-    // A panel that takes the keyboard is the board: a screen reader says its
-    // name alone when it takes the focus, not the cells on it.
-    if (className == QLatin1String("Panel"))
-        if (auto *panel = qobject_cast<QWidget *>(object); panel && panel->focusPolicy() != Qt::NoFocus)
-            return new QAccessibleWidget(panel, QAccessible::Canvas);
+    // The board: a screen reader says its name alone when it takes the focus,
+    // not the cells on it.
+    if (className == QLatin1String("Panel")) {
+        if (isBoard(object))
+            return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Canvas);
+        if (isBoardCell(object))
+            return new CellAccessible(static_cast<QWidget *>(object));
+    }
     if (className == QLatin1String("Announcer"))
         if (auto *announcer = qobject_cast<QWidget *>(object))
             return new QAccessibleWidget(announcer, QAccessible::StatusBar);
@@ -389,6 +424,10 @@ void tellReaders(QAccessibleEvent *event)
         return;
     if (beforeItsWindowShows(event))
         return;
+    // A cell shows to a reader whether the gap hides it or not.
+    if ((event->type() == QAccessible::ObjectShow || event->type() == QAccessible::ObjectHide)
+        && isBoardCell(event->object()))
+        return;
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
     QAccessible::installUpdateHandler(tellReaders);
@@ -403,6 +442,17 @@ void installAccessibleWidgets()
         return true;
     }();
     (void)installed;
+}
+
+void readAsBoard(QWidget *board)
+{
+    installAccessibleWidgets();
+    board->setProperty(BoardProperty, true);
+    QList<QWidget *> made = board->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    made.prepend(board);
+    for (QWidget *widget : made)
+        if (QAccessibleInterface *told = QAccessible::queryAccessibleInterface(widget))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(told));
 }
 
 QString accessibleText(const QString &text)

@@ -9,7 +9,7 @@ import wave
 
 from display import *  # noqa: F401,F403 (the shared session, helpers and @case)
 from cases_orca import (ARROW_FOR, Orca, TIME, button, orcas_own, sentence, spoken_board, spoken_gap,
-                        spoken_move, spoken_tenths)
+                        spoken_finish, spoken_move, spoken_tenths)
 
 MOVE_SECONDS = 1.5
 FINISH_SECONDS = 6
@@ -103,9 +103,10 @@ def ear_game(program):
                 # A game by ear takes minutes: the finish is told past the first
                 # one, where the time takes the most words.
                 time.sleep(max(0.0, dealt + FINISH_AFTER - time.monotonic()))
+                winning_move = spoken_move(board, after)[0]
             s.key(key)
             if after != SOLVED:
-                line = orca.wait_for(spoken_move(board, after)[0], what=f"Orca to tell move {n} of {len(keys)}")
+                line = orca.wait_for(sentence(spoken_move(board, after)[0]), what=f"Orca to tell move {n} of {len(keys)}")
                 seconds.append(speech_seconds(line))
             board, gap = after, after.index(0)
         median = statistics.median(seconds)
@@ -117,8 +118,7 @@ def ear_game(program):
         # The finish: from the winning move until the player knows the time, the
         # rank and the keys that save it.
         mark = orca.heard
-        finish, told, finish_seconds = told_until(orca, mark, re.compile(f"Top 10 dialog\\.? Rank 1 in {TIME}, "
-                                                                         "type a name then Shift Tab to OK\\."),
+        finish, told, finish_seconds = told_until(orca, mark, spoken_finish(winning_move),
                                                   "Orca to tell the finish with the Top-10 dialog")
         print(f"  finish: {told} in {finish_seconds:.2f} s", flush=True)
         figure("finish", finish_seconds)
