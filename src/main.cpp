@@ -224,7 +224,7 @@ void TForm1::slideCell(int cell, bool byKey)
     writeBoard(*next);
     ColorSet();
     const QString said = byKey ? spokenSlid(board, *next) : spokenMove(board, *next);
-    moveLine_ = byKey ? Spoken::tr("%1.", "a sentence").arg(said) : said;
+    moveLine_ = spokenSlid(board, *next);
     FinshSearch();
     // Unless the finish has told it already.
     if (!std::exchange(moveLine_, QString()).isEmpty())
@@ -351,7 +351,7 @@ void TForm1::FinshSearch()
     // after it.
     QString winningMove = std::exchange(moveLine_, QString());
     if (heldMoves_ > 0)
-        winningMove = Spoken::tr("%1 moves.", "the moves of a burst that solved the board").arg(heldMoves_ + 1);
+        winningMove = Spoken::tr("%1 moves", "the moves of a burst that solved the board").arg(heldMoves_ + 1);
     dropHeldMoves();
     movePace_->stop();
     placeFinishTime(Label2->text(), winningMove);
@@ -371,7 +371,7 @@ void TForm1::placeFinishTime(const QString &clockText, const QString &winningMov
     Form2 = form.get();
     const QString finish = spokenFinish(clockText, entry.rank);
     tellWithWindow(form.get(), winningMove.isEmpty() ? finish
-                                                     : Spoken::tr("%1 %2", "the winning move, then the finish")
+                                                     : Spoken::tr("%1, %2", "the winning move, then the finish")
                                                            .arg(winningMove, finish));
     form->ShowModal();
     if (!form->savedLine.isEmpty())

@@ -138,7 +138,7 @@ private:
     Announcer *announcer_;
     // Where the keyboard is while the board has it and the keys are in use.
     FocusFrame *boardFrame_;
-    // The move being made, as a sentence; the finish tells it with the time.
+    // The tiles of the move being made; the finish tells them with the time.
     QString moveLine_;
     // Runs while a move's line is fresh: a move in that time is held.
     QTimer *movePace_;

@@ -296,7 +296,7 @@ private slots:
         }));
         // OK saved the record: the last thing said, once the Top 10 has closed.
         QCOMPARE(said.lastLine(), QStringLiteral("Saved: Nothing, rank 1."));
-        QCOMPARE(description, QStringLiteral("15. ") + spokenFinish(time, 1));
+        QCOMPARE(description, QStringLiteral("15, ") + spokenFinish(time, 1));
         for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) { // a tile beside the gap, and none
             press(*form, Qt::Key_B);
             press(*form, key);
@@ -354,7 +354,7 @@ private slots:
             told = toldWithWindow(dialog);
             pressOk(dialog);
         }));
-        QVERIFY2(told.startsWith(QStringLiteral("2 moves. Rank 1 in ")), qPrintable(told));
+        QVERIFY2(told.startsWith(QStringLiteral("2 moves, Rank 1 in ")), qPrintable(told));
         QCOMPARE(said.lastLine(), QStringLiteral("Saved: Nothing, rank 1."));
         letTheBurstEnd();
         QCOMPARE(said.lastLine(), QStringLiteral("Saved: Nothing, rank 1."));
@@ -381,7 +381,7 @@ private slots:
         QCOMPARE(form->announcer().lastLine(), before);
         QCOMPARE(shownLine(*form), showing);
         // The winning move comes first.
-        QVERIFY2(QRegularExpression(QStringLiteral("^15\\. Solved in 0\\.\\d seconds\\. No rank in the Top 10\\.$"))
+        QVERIFY2(QRegularExpression(QStringLiteral("^15, Solved in 0\\.\\d seconds\\. No rank in the Top 10\\.$"))
                      .match(description)
                      .hasMatch(),
                  qPrintable(description));

@@ -129,10 +129,9 @@ private slots:
                 QCoreApplication::processEvents();
             }
             QVERIFY(dialog->isVisible());
-            QStringList told;
+            QStringList told; // every line said, the hidden ones too
             for (const QWidget *line : dialog->findChild<Announcer *>()->findChildren<QWidget *>())
-                if (line->isVisible())
-                    told << line->accessibleName();
+                told << line->accessibleName();
             QCOMPARE(told, QStringList(3, QStringLiteral("Press Space to close.")));
             QCOMPARE(QApplication::focusWidget(), dialog->SpeedButton1);
             QTest::keyClick(dialog->SpeedButton1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
