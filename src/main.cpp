@@ -198,8 +198,10 @@ void TForm1::Button3Click()
     Form2 = form.get();
     if (const std::optional<StoredTable> stored = ReadRankFile(RankFileName))
         form->setFieldTexts(stored->table);
-    // A screen reader reads the whole table as the dialog opens.
-    tellWithWindow(form.get(), spokenTable(form->fieldTexts()));
+    // A screen reader reads the table as the dialog opens, then the field that
+    // has the focus, rank 1's, which tells its own entry: the told line starts
+    // after it, so that rank 1 is said once.
+    tellWithWindow(form.get(), spokenTable(form->fieldTexts(), 2));
     form->ShowModal();
 }
 

@@ -143,10 +143,10 @@ QString spokenEntry(const RankTable &table, int rank)
         .arg(name.isEmpty() ? Spoken::tr("no name") : name, spokenFieldTime(table[std::size_t(2 * rank - 1)]));
 }
 
-QString spokenTable(const RankTable &table)
+QString spokenTable(const RankTable &table, int from)
 {
     QStringList said;
-    for (int rank = 1; rank <= 10;) {
+    for (int rank = from; rank <= 10;) {
         // A free place and the free places after it are told as one.
         int last = rank;
         if (holdsNoRecord(table, rank))

@@ -33,9 +33,9 @@ QString spokenGap(const Board &board);
 // An arrow with no tile in its way: what it would take, and where the gap is,
 // "No tile right of the gap. Gap at row 1, column 4."
 QString spokenBlocked(Arrow arrow, const Board &board);
-// The Top 10 in one line, runs of places that hold no record merged:
-// "Rank 1: Ann, 15.5 seconds. Ranks 2 to 10: free."
-QString spokenTable(const RankTable &table);
+// The Top 10 in one line from rank `from` on, runs of places that hold no
+// record merged: "Rank 1: Ann, 15.5 seconds. Ranks 2 to 10: free."
+QString spokenTable(const RankTable &table, int from = 1);
 // One entry of the Top 10: "Rank 2: Ann, 1 minute 5.2.", or "Rank 3: free."
 // for a place that holds no record.
 QString spokenEntry(const RankTable &table, int rank);

@@ -475,18 +475,22 @@ private slots:
     {
         QTest::addColumn<QString>("values");
         QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("afterFirst"); // from rank 2 on
         const QString free = QStringLiteral("|Nothing|9:59:59:9");
-        QTest::newRow("no record") << free.repeated(10).mid(1) << "Ranks 1 to 10: free.";
+        QTest::newRow("no record") << free.repeated(10).mid(1) << "Ranks 1 to 10: free." << "Ranks 2 to 10: free.";
         QTest::newRow("one record") << "Ann|0:00:15:5" + free.repeated(9)
-                                    << "Rank 1: Ann, 15.5 seconds. Ranks 2 to 10: free.";
+                                    << "Rank 1: Ann, 15.5 seconds. Ranks 2 to 10: free." << "Ranks 2 to 10: free.";
         QTest::newRow("a free place between") << "Ann|0:00:15:5" + free + "|Bob|0:01:00:0" + free.repeated(6)
                                                      + "|Cy|9:59:59:9"
                                               << "Rank 1: Ann, 15.5 seconds. Rank 2: free. Rank 3: Bob, 1 minute "
-                                                 "0.0. Ranks 4 to 9: free. Rank 10: Cy, 9 hours 59 minutes 59.9.";
+                                                 "0.0. Ranks 4 to 9: free. Rank 10: Cy, 9 hours 59 minutes 59.9."
+                                              << "Rank 2: free. Rank 3: Bob, 1 minute 0.0. Ranks 4 to 9: free. "
+                                                 "Rank 10: Cy, 9 hours 59 minutes 59.9.";
         QString odd = QStringLiteral("Rank 1: no name, no time.");
         for (int rank = 2; rank <= 10; ++rank)
             odd += QStringLiteral(" Rank %1: x, 0:00:0.").arg(rank);
-        QTest::newRow("empty and odd values") << "|" + QStringLiteral("|x|0:00:0").repeated(9) << odd;
+        QTest::newRow("empty and odd values") << "|" + QStringLiteral("|x|0:00:0").repeated(9) << odd
+                                              << odd.section(QLatin1Char(' '), 6);
     }
 
     void theTableIsToldInOneLine()
@@ -499,6 +503,7 @@ private slots:
         for (int n = 0; n < 20; ++n)
             table[n] = parts[n];
         QCOMPARE(spokenTable(table), line);
+        QTEST(spokenTable(table, 2), "afterFirst");
     }
 
     // The finish: the time, the rank, and the keys that save it.

@@ -338,8 +338,9 @@ private slots:
             }));
             QCOMPARE(said[0], empty ? QStringLiteral("Rank 1: no name, no time.|") : QStringLiteral("Rank 1: free.|"));
             QCOMPARE(said[9], empty ? QStringLiteral("Rank 10: no name, no time.|") : QStringLiteral("Rank 10: free.|"));
+            // The opening line leaves rank 1 to its field, which has the focus.
             QCOMPARE(opening.section(QLatin1Char('.'), 0, 0),
-                     empty ? QStringLiteral("Rank 1: no name, no time") : QStringLiteral("Ranks 1 to 10: free"));
+                     empty ? QStringLiteral("Rank 2: no name, no time") : QStringLiteral("Ranks 2 to 10: free"));
         }
     }
 

@@ -139,7 +139,7 @@ def in_status_bar(line):
 # The keys the case presses, as Orca echoes them (a modifier pressed as a key of
 # its own, as key_chord does, by its side).
 KEY_ECHOES = {"space", "insert", "enter", "return", "tab", "escape", "left", "right", "up", "down", "t", "b",
-              "shift", "left shift", "f10"}
+              "shift", "left shift", "f10", "control", "left control", "ctrl", "left ctrl"}
 
 
 def orcas_own(line):
