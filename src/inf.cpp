@@ -58,7 +58,7 @@ TForm3::TForm3(QWidget *owner) : ModalForm(owner)
     nameForScreenReaders(this, ReaderName::tr("Information", "the dialog"));
     tellWithWindow(this, spokenLines({Label6->text(), Label4->text(), Label2->text(), Label3->text()}));
     SpeedButton1->setFocus();
-    announcer_ = new Announcer(this);
+    announcer_ = announcerFor(this);
 }
 
 // Esc and Tab do nothing here; a screen reader says what does.

@@ -89,7 +89,7 @@ void TForm2::setUp()
     nameForScreenReaders(this, ReaderName::tr("Top 10", "the dialog"));
     describeRanks();
     Edit1->setFocus();
-    announcer_ = new Announcer(this);
+    announcer_ = announcerFor(this);
 }
 
 void TForm2::reject()

@@ -129,8 +129,10 @@ private slots:
                 QCoreApplication::processEvents();
             }
             QVERIFY(dialog->isVisible());
+            // The lines are said in the main window's status bar, behind the dialog.
+            QVERIFY(!dialog->findChild<Announcer *>());
             QStringList told; // every line said, the hidden ones too
-            for (const QWidget *line : dialog->findChild<Announcer *>()->findChildren<QWidget *>())
+            for (const QWidget *line : form->announcer().findChildren<QWidget *>())
                 told << line->accessibleName();
             QCOMPARE(told, QStringList(3, QStringLiteral("Press Space to close.")));
             QCOMPARE(QApplication::focusWidget(), dialog->SpeedButton1);

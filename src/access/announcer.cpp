@@ -76,6 +76,14 @@ QString toldWithWindow(const QWidget *window)
     return told ? told->accessibleName() : QString();
 }
 
+Announcer *announcerFor(QWidget *window)
+{
+    if (QWidget *owner = window->parentWidget())
+        if (auto *ownersOwn = owner->window()->findChild<Announcer *>(QString(), Qt::FindDirectChildrenOnly))
+            return ownersOwn;
+    return new Announcer(window);
+}
+
 QString Announcer::lastLine() const
 {
     return lines_.isEmpty() ? QString() : lines_.last()->accessibleName();

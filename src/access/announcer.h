@@ -48,3 +48,10 @@ private:
     QList<QWidget *> lines_;
     QTimer *quiet_;
 };
+
+// The announcer that speaks for `window`: a dialog's is its owner's, the main
+// window's status bar, which shows behind it. A reader may tell a status line
+// of a dialog with the dialog's name and opening line first, as context (Orca
+// 43 does, for every line); the owner's line it tells alone. A window with no
+// owner that has one gets its own.
+Announcer *announcerFor(QWidget *window);

@@ -424,6 +424,12 @@ void tellReaders(QAccessibleEvent *event)
         return;
     if (beforeItsWindowShows(event))
         return;
+    // A line of the announcer is named once, before it shows for the first time:
+    // no reader has read it, and its showing tells it.
+    if (event->type() == QAccessible::NameChanged)
+        if (const auto *line = qobject_cast<const QWidget *>(event->object());
+            line && line->objectName() == AnnouncedLineName && !line->isVisible())
+            return;
     // A cell shows to a reader whether the gap hides it or not.
     if ((event->type() == QAccessible::ObjectShow || event->type() == QAccessible::ObjectHide)
         && isBoardCell(event->object()))
