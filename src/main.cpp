@@ -37,9 +37,10 @@ TForm1 *Form1 = nullptr;
 namespace {
 constexpr int FirstCell = 8;
 constexpr int LastCell = 23;
-// Moves that follow each other faster than this come from a burst or a held
-// key: their lines are held, and said or summed up together.
-constexpr int MovePaceMilliseconds = 150;
+// A move's line waits this long for the next move: moves that follow each other
+// faster come from a burst or a held key, and are said together, summed up,
+// once they stop. Slower moves are each said as they come.
+constexpr int MovePaceMilliseconds = 80;
 
 // The program's one pseudo-random generator.
 std::mt19937 &randomGenerator()
@@ -235,12 +236,7 @@ void TForm1::slideCell(int cell, bool byKey)
 
 void TForm1::tellMove(const QString &line, bool moved)
 {
-    if (!movePace_->isActive()) {
-        announcer_->announce(line);
-        movePace_->start();
-        return;
-    }
-    // The burst goes on: its lines are told once it is over.
+    // Said once no other move follows it at once: a burst's lines wait until it is over.
     heldLine_ = line;
     heldMoves_ += moved ? 1 : 0;
     movePace_->start();
@@ -254,7 +250,6 @@ void TForm1::tellHeldMoves()
     const QString line = heldMoves_ > 1 ? spokenMoves(heldMoves_, readBoard()) : heldLine_;
     dropHeldMoves();
     announcer_->announce(line);
-    movePace_->start();
 }
 
 void TForm1::dropHeldMoves()

@@ -126,8 +126,8 @@ private:
     // Slides the tile at `cell` as a click does; a key's line leaves out the way,
     // which the player chose.
     void slideCell(int cell, bool byKey);
-    // A move's line: said at once, or held while moves come faster than a
-    // screen reader can say them, and then said or summed up.
+    // A move's line: said once no move follows at once; moves that come faster
+    // than a screen reader can say them are said or summed up together.
     void tellMove(const QString &line, bool moved);
     void tellHeldMoves();
     void dropHeldMoves();
@@ -140,7 +140,7 @@ private:
     FocusFrame *boardFrame_;
     // The tiles of the move being made; the finish tells them with the time.
     QString moveLine_;
-    // Runs while a move's line is fresh: a move in that time is held.
+    // Runs while a move's line waits for the next move.
     QTimer *movePace_;
     QString heldLine_;
     int heldMoves_ = 0;

@@ -256,13 +256,11 @@ private slots:
         setBoard(*form, "1 2 3 4 / 5 _ 7 8 / 9 6 10 12 / 13 14 11 15");
         // A key's move says the tile alone: the player chose its way. A click says the way.
         press(*form, Qt::Key_Left);
-        QCOMPARE(said.lastLine(), QStringLiteral("7"));
-        letTheBurstEnd();
+        QTRY_COMPARE(said.lastLine(), QStringLiteral("7"));
         QTest::mouseClick(form->P43, Qt::LeftButton);
-        QCOMPARE(said.lastLine(), QStringLiteral("10 and 11 up."));
-        letTheBurstEnd();
+        QTRY_COMPARE(said.lastLine(), QStringLiteral("10 and 11 up."));
         press(*form, Qt::Key_Up);
-        QCOMPARE(said.lastLine(), QStringLiteral("No tile below the gap. Gap at row 4, column 3."));
+        QTRY_COMPARE(said.lastLine(), QStringLiteral("No tile below the gap. Gap at row 4, column 3."));
         letTheBurstEnd();
         QTest::mouseClick(form->P11, Qt::LeftButton); // moves nothing, and says nothing
         QCOMPARE(said.lastLine(), QStringLiteral("No tile below the gap. Gap at row 4, column 3."));
@@ -328,21 +326,20 @@ private slots:
         QCOMPARE(said.lastLine(), QStringLiteral("1 2 3"));
     }
 
-    // Moves faster than a reader can say them: the first is said, the rest once
-    // the burst is over, summed up with where the gap is. A burst that solves
-    // the board says nothing of the game after the finish, which sums it up.
+    // Moves faster than a reader can say them are said once the burst is over,
+    // summed up with where the gap is. A burst that solves the board says
+    // nothing of the game after the finish, which sums it up.
     void aBurstIsSummedUpAndEndsAtTheFinish()
     {
         const Announcer &said = form->announcer();
         setBoard(*form, "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 _ 15");
-        for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Left})
-            press(*form, key);
-        QCOMPARE(said.lastLine(), QStringLiteral("15"));
-        QTRY_COMPARE(said.lastLine(), QStringLiteral("2 moves. Gap at row 4, column 4."));
+        press(*form, Qt::Key_Left); // alone: said as it is
+        QTRY_COMPARE(said.lastLine(), QStringLiteral("15"));
         letTheBurstEnd();
-        press(*form, Qt::Key_Right); // one held move is said as it was
-        press(*form, Qt::Key_Down);
-        QTRY_COMPARE(said.lastLine(), QStringLiteral("11"));
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Right})
+            press(*form, key);
+        QCOMPARE(said.lastLine(), QStringLiteral("15")); // nothing while the burst goes on
+        QTRY_COMPARE(said.lastLine(), QStringLiteral("3 moves. Gap at row 4, column 3."));
         letTheBurstEnd();
 
         press(*form, Qt::Key_Space); // Start
@@ -354,7 +351,7 @@ private slots:
             told = toldWithWindow(dialog);
             pressOk(dialog);
         }));
-        QVERIFY2(told.startsWith(QStringLiteral("2 moves, Rank 1 in ")), qPrintable(told));
+        QVERIFY2(told.startsWith(QStringLiteral("3 moves, Rank 1 in ")), qPrintable(told));
         QCOMPARE(said.lastLine(), QStringLiteral("Saved: Nothing, rank 1."));
         letTheBurstEnd();
         QCOMPARE(said.lastLine(), QStringLiteral("Saved: Nothing, rank 1."));

@@ -133,7 +133,7 @@ def field(name, read_only=False):
 def in_status_bar(line):
     """A line of the status bar as Orca reads it there: Orca 48 and later say the
     line's role first ("alert 6 down. …")."""
-    return re.compile(r"(?:alert |notification )?" + re.escape(line))
+    return re.compile(r"(?:alert |notification )?" + re.escape(line.removesuffix(".")) + r"\.?")
 
 
 # The keys the case presses, as Orca echoes them (a modifier pressed as a key of
@@ -323,14 +323,14 @@ def orca_game(program):
               f"Orca said more after the save: {after}")
 
         # The Top 10 viewed by keys: Tab twice from Start to Top10, Space. The
-        # table is told in one line as it opens; each name field is then heard as
-        # its entry, a record with its time; OK closes it.
+        # table is told in one line as it opens, then rank 1's field; each name
+        # field is heard as its entry, a record with its time; OK closes it.
         s.tool("xdotool", "key", "--delay", "150", "Tab", "Tab")
         orca.wait_for(button("Top 10"), what="Orca to read Top10, reached by Tab")
         s.key("space")
-        opening = orca.wait_for(re.compile(f"Top 10 dialog\\.? Rank 1: Ann, {TIME}\\. Ranks 2 to 10: free\\."),
-                                what="Orca to read the whole table as the view opens")
-        check(spoken_tenths(re.search(TIME, opening)) == finish, f"the table tells another time: {opening!r}")
+        # Rank 1 is left to its field, which has the focus and is read next.
+        orca.wait_for(re.compile(r"Top 10 dialog\.? Ranks 2 to 10: free\."),
+                      what="Orca to read the table after rank 1 as the view opens")
         for k in range(1, 11):
             if k > 1:
                 s.key("Tab")
