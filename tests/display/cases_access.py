@@ -152,6 +152,24 @@ def access_main(program):
         check(bar["role"] == "status bar", f"the line's parent is not a status bar: {bar}")
         check(not announces or not notifications(), f"the line is told twice, also as a notification: {seen}")
 
+        # A burst at 66 keys a second, the tile beside the gap there and back: two
+        # events a move, its cells' names, and one line once the burst is over
+        # (where Qt announces, told once more as an announcement).
+        burst = ["Left", "Right"] * 10
+        client.events()
+        s.tool("xdotool", "key", "--delay", "15", *burst)
+        summed = f"{len(burst)} moves. Gap at row 4, column 3."
+        seen = []
+
+        def summed_up():
+            seen.extend(client.events())
+            return [e for e in seen if summed in (e["name"] or "", str(e["any_data"]))]
+        wait_until(summed_up, 5, f"the burst to be summed up, {summed!r}")
+        time.sleep(0.5)
+        seen.extend(client.events())
+        check(len(seen) <= 2 * len(burst) + 3,
+              f"{len(burst)} moves sent {len(seen)} events: {sorted({e['type'] for e in seen})}")
+
         # Inf through its action: the dialog takes the keyboard focus by itself,
         # which the bus shows too, and its Close closes it.
         client.action(client.one("push button", "Information"), "Press")

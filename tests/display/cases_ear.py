@@ -321,7 +321,8 @@ def ear_burst(program):
 
 # ---- The race: by ear against a mouse -----------------------------------------------
 # The blind player's time is, for each key, the longer of what Orca says for it and
-# a key press, plus the time from the winning key to the save told; the sighted
+# a key press, plus the time from the winning key to the save told (the name
+# typed, Shift+Tab and Space, each with what Orca says for it); the sighted
 # player's, Fitts' law on the board's 60-pixel tiles for each click (one click
 # slides a whole run of the gap's row or column), 0.2 s to see its result, then
 # the name typed and a click on OK.
@@ -414,12 +415,16 @@ def race_game(program, lead_laps):
             heard.append((told, seconds))
             blind += max(seconds, KEY_SECONDS)
             board = after
-        # The save as the finish says: the name, Shift+Tab to OK, Space.
+        # The save as the finish says: the name, Shift+Tab to OK, Space. The name
+        # field, read after the finish line, is not waited for: the typing cuts it.
         s.tool("xdotool", "type", "--delay", "50", "Ann")
         blind += 3 * KEY_SECONDS
         mark = orca.heard
         key_chord(s.display, "Shift_L", "Tab")
-        _, told, seconds = told_until(orca, mark, button("OK"), "Shift+Tab to reach OK")
+        orca.wait_for(button("OK"), what="Shift+Tab to reach OK")
+        told = [line for line in said_lines(orca, mark)
+                if not (line.startswith("Name, rank 1") or sentence("Your new record.").fullmatch(line))]
+        seconds = sum(map(speech_seconds, told))
         heard.append((told, seconds))
         blind += max(seconds, KEY_SECONDS)
         mark = orca.heard
