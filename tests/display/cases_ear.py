@@ -147,8 +147,13 @@ def ear_game(program):
         check(finish_seconds <= FINISH_SECONDS, f"the finish takes {finish_seconds:.2f} s to say: {told}")
         check(sum(1 for line in orca.spoken() if "Rank 1 in" in line) == 1, "the finish was said more than once")
 
-        # The save as the finish said: a name, Shift+Tab to OK, Space.
+        # The save as the finish said: a name, Shift+Tab to OK, Space. The empty
+        # field is read as it is: the text the dialog's layout had before it was
+        # filled is never told.
         orca.wait_for(sentence("Your new record."), what="Orca to read the name field")
+        time.sleep(1)
+        check(not [line for line in said_lines(orca, mark) if "Nothing" in line],
+              f"Orca told the layout's text of the name field: {said_lines(orca, mark)}")
         s.tool("xdotool", "type", "--delay", "50", "Ann")
         orca.wait_for(re.compile("n ?"), what="Orca to echo the name typed")
         key_chord(s.display, "Shift_L", "Tab")
