@@ -451,7 +451,8 @@ def ear_race(program):
         ratio = blind / sighted
         print(f"  {name}: {moves} moves in {keys} keys; by ear {blind:.2f} s, by mouse {sighted:.2f} s, "
               f"{ratio:.2f} times", flush=True)
-        for told, seconds in heard[-4:]:
+        # The whole short game as Orca told it, the long one's finish.
+        for told, seconds in heard if not laps else heard[-4:]:
             print(f"    {told} in {seconds:.2f} s", flush=True)
         figure(f"{name}_ear", blind)
         figure(f"{name}_mouse", sighted)
