@@ -167,8 +167,12 @@ def access_main(program):
         wait_until(summed_up, 5, f"the burst to be summed up, {summed!r}")
         time.sleep(0.5)
         seen.extend(client.events())
+        board_names = [e for e in seen if e["type"] == "object:property-change:accessible-name"
+                       and tuple(e["path"] or ())[:-1] == tuple(client.board_path)]
+        others = [(e["type"], e["role"], e["name"], e["detail1"], e["any_data"]) for e in seen if e not in board_names]
         check(len(seen) <= 2 * len(burst) + 3,
-              f"{len(burst)} moves sent {len(seen)} events: {sorted({e['type'] for e in seen})}")
+              f"{len(burst)} moves sent {len(seen)} events, {len(board_names)} of them the cells' names; "
+              f"the others: {others}")
 
         # Inf through its action: the dialog takes the keyboard focus by itself,
         # which the bus shows too, and its Close closes it.
