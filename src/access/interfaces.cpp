@@ -86,6 +86,11 @@ private:
     QString clockText() const { return clockLabel()->text(); }
 };
 
+bool isDrawnForTheEye(const QObject *object)
+{
+    return object && (object->inherits("ShadowLabel") || object->inherits("FocusFrame"));
+}
+
 // A shadow, or a focus frame: drawn for the eye alone, never on the screen for a
 // screen reader, and without a name.
 class ShadowAccessible : public QAccessibleWidget
@@ -430,9 +435,10 @@ void tellReaders(QAccessibleEvent *event)
         if (const auto *line = qobject_cast<const QWidget *>(event->object());
             line && line->objectName() == AnnouncedLineName && !line->isVisible())
             return;
-    // A cell shows to a reader whether the gap hides it or not.
+    // A cell shows to a reader whether the gap hides it or not; a shadow or a
+    // focus frame never shows to one.
     if ((event->type() == QAccessible::ObjectShow || event->type() == QAccessible::ObjectHide)
-        && isBoardCell(event->object()))
+        && (isBoardCell(event->object()) || isDrawnForTheEye(event->object())))
         return;
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
