@@ -78,7 +78,7 @@ for dist in "$@"; do
     # it: these are builds of the one upload, on each release.
     if ! (cd "$result" && sbuild --chroot-mode=unshare --chroot="$cache/$dist.tar.zst" \
             --dist="$distribution" --nolog --jobs="${JOBS:-$(nproc)}" \
-            --run-lintian --lintian-opts='--pedantic --info --display-experimental' \
+            --run-lintian --lintian-opts='--pedantic --display-info --display-experimental' \
             --no-run-piuparts --no-run-autopkgtest "$dsc") >"$result/sbuild.log" 2>&1; then
         tail -n 40 "$result/sbuild.log" >&2
         echo "sbuild-check: $dist: sbuild failed; its whole output: $result/sbuild.log" >&2
@@ -92,9 +92,9 @@ for dist in "$@"; do
 
     # lintian's tags, "<kind>: <package>[ <type>]: <tag> ...", each against the
     # list of those left aside for this release.
-    sed -n '/^| Lintian /,/^| Post Build /p' "$result/sbuild.log" \
-        | grep -E '^[EWIPX]: [^ ]+( [a-z]+)?: ' >"$result/lintian.tags" || true
-    grep -q '^I: Lintian run was successful\.$' "$result/sbuild.log" || {
+    sed -n '/^Running lintian\.\.\.$/,/^[IE]: Lintian run /p' "$result/sbuild.log" >"$result/lintian.log"
+    grep -E '^[EWIPX]: [^ ]+( [a-z]+)?: ' "$result/lintian.log" >"$result/lintian.tags" || true
+    tail -n 1 "$result/lintian.log" | grep -qxF 'I: Lintian run was successful.' || {
         echo "sbuild-check: $dist: lintian did not run through: $result/sbuild.log" >&2
         status=1
     }

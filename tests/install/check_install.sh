@@ -230,7 +230,7 @@ check_deb() {
     left=$(awk -v dist="$release" '!/^#/ && NF >= 2 && ("," $1 ",") ~ ("," dist ",|,all,") { print $2 }' \
                "$(dirname "$0")/lintian_left.txt")
     mkdir "$tmp/lintian-tmp"
-    TMPDIR=$tmp/lintian-tmp lintian --pedantic --info --display-experimental --fail-on none \
+    TMPDIR=$tmp/lintian-tmp lintian --pedantic --display-info --display-experimental --fail-on none \
         "$changes" >"$tmp/lintian" 2>&1 && verdict=0 || verdict=$?
     grep -v '^running with root privileges is not recommended!$' "$tmp/lintian" >&2 || true
     [ "$verdict" -eq 0 ] || fail "lintian failed to run (above)"
