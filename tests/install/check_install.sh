@@ -72,9 +72,12 @@ server.serve_forever()' "$tmp/compose/web" "$tmp/compose/port" &
     read -r width height name <<EOF
 $(sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">.*/\([^/<]*\)</image>.*|\1 \2 \3|p' "$1")
 EOF
-    [ -n "$name" ] && [ -f "$sources/docs/$name" ] || fail "the AppStream data's screenshot is no file of docs/: $name"
-    size=$(python3 -c 'import struct, sys; print(*struct.unpack(">II", open(sys.argv[1], "rb").read(24)[16:24]))' "$sources/docs/$name")
-    [ "$size" = "$width $height" ] || fail "the AppStream data gives the screenshot as $width x $height, docs/$name is $size"
+    if [ -n "$name" ] && [ -f "$sources/docs/$name" ]; then
+        size=$(python3 -c 'import struct, sys; print(*struct.unpack(">II", open(sys.argv[1], "rb").read(24)[16:24]))' "$sources/docs/$name")
+        [ "$size" = "$width $height" ] || fail "the AppStream data gives the screenshot as $width x $height, docs/$name is $size"
+    else
+        fail "the AppStream data's screenshot is no file of docs/: $name"
+    fi
     zcat "$catalog" | tr -d '\n' | grep -q "<screenshot type=\"default\"> *<caption>[^<]\{1,\}</caption> *<image type=\"source\" width=\"$width\" height=\"$height\">[^<]*</image> *<image type=\"thumbnail\"" \
         || { cat "$tmp/compose/log" >&2; fail "appstreamcli compose left the screenshot out (above)"; }
 }
