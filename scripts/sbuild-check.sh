@@ -7,7 +7,8 @@
 # -E): every tag it finds must be one that tests/install/lintian_left.txt leaves
 # aside for that release, with its reason. Then on bookworm piuparts (install,
 # remove, purge), and on every release the autopkgtests, in a schroot session of
-# that release's chroot.
+# that release's chroot. Last, with bookworm, a cross-build of the package for
+# each architecture in SBUILD_CROSS (arm64; empty for none).
 # The chroots come from the mirror this machine's apt uses, made by mmdebstrap
 # into tarballs under /var/cache/tilvaro-sbuild (TILVARO_SBUILD_CACHE), kept
 # there for a day and made again when older; sbuild unpacks a fresh copy for
@@ -25,6 +26,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 out=$1
 shift
 [ $# -gt 0 ] || set -- bookworm trixie unstable
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
 [ "$(id -u)" -eq 0 ] || { echo "sbuild-check: sbuild's unshare mode, schroot and piuparts are run as root here" >&2; exit 1; }
 for tool in sbuild mmdebstrap piuparts autopkgtest schroot newuidmap zstd; do
     command -v "$tool" >/dev/null 2>&1 || { echo "sbuild-check: $tool is not installed (scripts/deps.sh sbuild)" >&2; exit 1; }
@@ -147,5 +150,26 @@ EOF
     fi
     echo "sbuild-check: $dist: done in $(($(date +%s) - dist_started)) s"
 done
+# A cross-build on bookworm, as dpkg-buildpackage -a<arch> -Pcross,nocheck: the
+# build runs no program that it makes for the host (bookworm's sbuild cannot
+# resolve cross Build-Depends in the newer releases' chroots).
+case " $* " in
+    *" bookworm "*)
+        for host in ${SBUILD_CROSS-arm64}; do
+            result=$out/bookworm-$host
+            rm -rf "$result"
+            mkdir -p "$result"
+            echo "sbuild-check: bookworm: cross-building for $host"
+            if ! (cd "$result" && sbuild --chroot-mode=unshare --chroot="$cache/bookworm.tar.zst" \
+                    --dist="$distribution" --host="$host" --profiles=cross,nocheck --nolog \
+                    --jobs="${JOBS:-$(nproc)}" --no-run-lintian "$dsc") >"$result/sbuild.log" 2>&1 \
+                    || [ ! -f "$result/tilvaro_$(basename "$dsc" .dsc | sed 's/^tilvaro_//')_$host.deb" ]; then
+                tail -n 40 "$result/sbuild.log" >&2
+                echo "sbuild-check: bookworm: the cross-build for $host failed; its whole output: $result/sbuild.log" >&2
+                status=1
+            fi
+        done
+        ;;
+esac
 echo "sbuild-check: $* in $(($(date +%s) - started)) s, status $status"
 exit "$status"
