@@ -23,7 +23,7 @@ DEB="dpkg-dev debhelper build-essential"
 # The test tools, with RUN and DEB: ./check, make build, test, asan, screenshots.
 # A package that only the tests use goes here.
 TEST="python3
-      desktop-file-utils appstream appstream-compose lintian blhc devscripts
+      desktop-file-utils appstream appstream-compose librsvg2-common lintian blhc devscripts
       xvfb openbox xdotool libxtst6 x11-utils x11-apps faketime strace
       dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca
       xfwm4 weston libjpeg-turbo-progs locales espeak-ng"

@@ -102,10 +102,10 @@ for dist in "$@"; do
         status=1
     }
     allowed=$(awk -v dist="$dist" '!/^#/ && NF >= 2 && ("," $1 ",") ~ ("," dist ",|,all,") { print $2 }' "$left")
-    while read -r kind who tag rest; do
-        case $who in *:) ;; *) tag=${rest%% *} ;; esac
+    while read -r line; do
+        tag=$(printf '%s\n' "$line" | sed -E 's/^[EWIPX]: [^ ]+( [a-z]+)?: ([^ ]+).*/\2/')
         if ! printf '%s\n' "$allowed" | grep -qxF "$tag"; then
-            echo "sbuild-check: $dist: lintian: $kind $who $tag $rest" >&2
+            echo "sbuild-check: $dist: lintian, a tag that lintian_left.txt does not leave aside: $line" >&2
             status=1
         fi
     done <"$result/lintian.tags"

@@ -193,6 +193,9 @@ check_deb() {
     libraries=$(readelf -d "$tmp/root/usr/games/tilvaro" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
     [ -n "$libraries" ] || fail "readelf found no libraries in the packed program"
     printf '%s\n' "$libraries" | grep -q '^libjpeg\.so\.' || fail "the packed program does not link libjpeg: $libraries"
+    # Every hardening feature, bind-now among them (debian/rules: hardening=+all).
+    readelf -d "$tmp/root/usr/games/tilvaro" | grep -q '(FLAGS_1) *Flags:.* NOW' \
+        || fail "the packed program is not linked with bind-now"
     for lib in $libraries; do
         dpkg -S "*/$lib" | sed -n '1s/[:,].*//p'
     done >"$tmp/needed"
