@@ -231,8 +231,12 @@ check_deb() {
     # this release, each with its reason. Its notice about running as root (as
     # CI does) is not about them. What it leaves in its temporary folder
     # (mldbm-elf-* files) goes with this test's own.
-    release=$(. /etc/os-release && echo "${VERSION_CODENAME:-unstable}")
-    case $release in sid) release=unstable ;; esac
+    # Unstable says the next release's name in os-release, and <name>/sid in
+    # debian_version.
+    case $(cat /etc/debian_version) in
+        */sid) release=unstable ;;
+        *) release=$(. /etc/os-release && echo "$VERSION_CODENAME") ;;
+    esac
     left=$(awk -v dist="$release" '!/^#/ && NF >= 2 && ("," $1 ",") ~ ("," dist ",|,all,") { print $2 }' \
                "$(dirname "$0")/lintian_left.txt")
     mkdir "$tmp/lintian-tmp"
