@@ -46,15 +46,16 @@ expected_files() {
 # downloads each screenshot to make its thumbnails, and leaves out one that it
 # cannot fetch. The home serves docs/ as <home>screenshots/; here a local server
 # does, the AppStream data's home pointed at it. The screenshot is kept, as big as
-# the data says, with its caption and a thumbnail.
+# the data says, with its caption.
 check_compose() {
     mkdir -p "$tmp/compose/web" "$tmp/compose/tree/share/metainfo" "$tmp/compose/tree/share/applications"
     ln -s "$sources/docs" "$tmp/compose/web/screenshots"
     python3 -c '
 import functools, http.server, sys
-handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
-handler.log_message = lambda *args: None
-server = http.server.HTTPServer(("127.0.0.1", 0), handler)
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+server = http.server.HTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=sys.argv[1]))
 with open(sys.argv[2], "w") as out:
     out.write(str(server.server_address[1]))
 server.serve_forever()' "$tmp/compose/web" "$tmp/compose/port" &
@@ -78,7 +79,11 @@ EOF
     else
         fail "the AppStream data's screenshot is no file of docs/: $name"
     fi
-    zcat "$catalog" | tr -d '\n' | grep -q "<screenshot type=\"default\"> *<caption>[^<]\{1,\}</caption> *<image type=\"source\" width=\"$width\" height=\"$height\">[^<]*</image> *<image type=\"thumbnail\"" \
+    # The catalog's screenshot: its caption, then the picture as downloaded into
+    # the media folder, at its size (thumbnails follow where it is big enough).
+    kept=$(zcat "$catalog" | tr -d '\n' \
+           | sed -n "s|.*<screenshot type=\"default\"> *<caption>[^<]\{1,\}</caption> *<image type=\"source\" width=\"$width\" height=\"$height\">\([^<]*\)</image>.*|\1|p")
+    [ -n "$kept" ] && [ -f "$tmp/compose/out/media/$kept" ] \
         || { cat "$tmp/compose/log" >&2; fail "appstreamcli compose left the screenshot out (above)"; }
 }
 
