@@ -124,7 +124,9 @@ for dist in "$@"; do
 
     # The autopkgtests in a session of a directory chroot unpacked from the
     # release's tarball (again when the tarball is newer), on an overlay that the
-    # session's end throws away.
+    # session's end throws away. (autopkgtest's unshare backend would take the
+    # tarball as it is, but Debian 12's unshare --map-auto maps the first range
+    # in /etc/subuid, whoever's it is, and newuidmap refuses it to root.)
     root=$cache/$dist-root
     if [ ! -e "$root/etc/debian_version" ] || [ "$cache/$dist.tar.zst" -nt "$root/etc/debian_version" ]; then
         rm -rf --one-file-system "$root"
