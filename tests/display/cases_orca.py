@@ -179,7 +179,7 @@ def spoken_move(before, after):
 def spoken_finish(winning_move):
     """The finish at rank 1 as the Top 10 opens, with the winning move first."""
     return re.compile(f"Top 10 dialog\\.? {re.escape(winning_move)}, Rank 1 in {TIME}, "
-                      "name then Shift Tab to OK\\.")
+                      "name then Enter\\.")
 
 
 # A time in words: "42.5 seconds", or past a minute "1 minute 5.2", "1 hour 0 minutes
