@@ -147,7 +147,8 @@ def ear_game(program):
         check(finish_seconds <= FINISH_SECONDS, f"the finish takes {finish_seconds:.2f} s to say: {told}")
         check(sum(1 for line in orca.spoken() if "Rank 1 in" in line) == 1, "the finish was said more than once")
 
-        # The save as the finish said: a name, Shift+Tab to OK, Space. The empty
+        # The save by OK, the other way than the finish says (which the Orca game
+        # takes): a name, Shift+Tab to OK, Space. The empty
         # field is read as it is: the text the dialog's layout had before it was
         # filled is never told.
         orca.wait_for(sentence("Your new record."), what="Orca to read the name field")
