@@ -77,7 +77,7 @@ def keys_record(program):
         s.key("KP_Enter")
         wait_closed(s, dialog, "Enter in the name field to save and close the Top 10")
         files = s.rank_files()
-        check(len(files) == 1, f"OK should have saved one ranking file: {files}")
+        check(len(files) == 1, f"Enter should have saved one ranking file: {files}")
         with open(files[0], "rb") as f:
             lines = f.read().split(b"\r\n")
         check(lines[0] == scramble("Ann"), f"the first record's name is {unscramble(lines[0])!r}, not 'Ann'")
