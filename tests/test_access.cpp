@@ -406,21 +406,21 @@ private slots:
         QCOMPARE(board->indexOfChild(shown), board->indexOfChild(gap) + 1);
     }
 
-    // In Japanese the captions are read as they stand, with the menu items'
-    // descriptions.
-    void aJapaneseReaderHearsTheCaptions()
+    // In Japanese the names are those a Japanese voice says right, the menu
+    // items' with no description after them.
+    void aJapaneseReaderHearsJapaneseNames()
     {
         QTranslator japanese;
         QVERIFY(loadTranslation(japanese, QLocale(QLocale::Japanese, QLocale::Japan)));
         QCoreApplication::installTranslator(&japanese);
         const auto window = std::make_unique<TForm1>();
         QCoreApplication::removeTranslator(&japanese);
-        QCOMPARE(accessibleText(window->Button3, QAccessible::Name), QStringLiteral("Top10"));
-        QCOMPARE(accessibleText(window->Button4, QAccessible::Name), QStringLiteral("Inf"));
+        QCOMPARE(accessibleText(window->Button3, QAccessible::Name), QStringLiteral("TOP 10"));
+        QCOMPARE(accessibleText(window->Button4, QAccessible::Name), QStringLiteral("Information"));
         QAccessibleInterface *item = QAccessible::queryAccessibleInterface(window->N1);
         QVERIFY(item);
         QCOMPARE(item->text(QAccessible::Name), QStringLiteral("スタート"));
-        QCOMPARE(item->text(QAccessible::Description), QStringLiteral("新しいゲームを始めます"));
+        QCOMPARE(item->text(QAccessible::Description), QString());
     }
 
     void buttonsAndMenuItemsAreReadByTheirCaptions()

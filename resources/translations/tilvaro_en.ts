@@ -51,11 +51,6 @@
         <source>Gap</source>
         <translation>Gap</translation>
     </message>
-    <message>
-        <source>names of their own</source>
-        <comment>how a screen reader hears the controls: &quot;captions&quot; where it reads the captions as they stand, with the menu items&apos; descriptions</comment>
-        <translation>names of their own</translation>
-    </message>
 </context>
 <context>
     <name>Spoken</name>
@@ -208,6 +203,10 @@
     <message>
         <source>Rank %1 in %2, Tab to it, type a name then Tab to OK.</source>
         <translation>Rank %1 in %2, Tab to it, type a name then Tab to OK.</translation>
+    </message>
+    <message>
+        <source>Your entry.</source>
+        <translation>Your entry.</translation>
     </message>
 </context>
 <context>
