@@ -87,14 +87,26 @@ TARGETS = [
     ("ear_finish_s", 6, "the finish, time, rank and how to save, heard in at most 6 s"),
     ("ear_top10_s", 15, "the whole Top 10 heard in at most 15 s"),
     ("ear_menu_item_max_s", 1.5, "a menu item heard in at most 1.5 s"),
+    ("ear_ja_move_median_s", 0.8, "in Japanese, a move heard in at most 0.8 s (median over a game)"),
+    ("ear_ja_finish_s", 5, "in Japanese, the finish, time, rank and how to save, heard in at most 5 s"),
+    ("ear_ja_top10_s", 8, "in Japanese, the whole Top 10 heard in at most 8 s"),
+    ("ear_ja_menu_item_max_s", 1.5, "in Japanese, a menu item heard in at most 1.5 s"),
+    ("ear_ja_information_s", 15, "in Japanese, the information dialog heard whole in at most 15 s"),
+    ("ear_ja_information_key_s", 2, "in Japanese, a key in the information dialog heard in at most 2 s"),
 ]
 
 # The by-ear cases and what each figure they print is called here.
-EAR_CASES = ["ear_game", "ear_dialogs", "ear_burst"]
+EAR_CASES = ["ear_game", "ear_dialogs", "ear_burst", "ear_ja_game", "ear_ja_dialogs"]
 EAR_FIGURES = {"move_median": "ear_move_median_s", "move_max": "ear_move_max_s", "finish": "ear_finish_s",
                "top10": "ear_top10_s", "top10_entry_max": "ear_top10_entry_max_s",
                "menu_item_max": "ear_menu_item_max_s", "information": "ear_information_s",
                "burst_finish_lag": "ear_burst_finish_lag_s", "burst66_finish_lag": "ear_burst66_finish_lag_s"}
+# The same in Japanese, timed by Open JTalk (tests/display/cases_ear_ja.py), printed
+# beside the English figure of the same name.
+EAR_JA_FIGURES = {"move_median": "ear_ja_move_median_s", "move_max": "ear_ja_move_max_s",
+                  "finish": "ear_ja_finish_s", "finish_with_dialog": "ear_ja_finish_with_dialog_s",
+                  "saved": "ear_ja_saved_s", "top10": "ear_ja_top10_s", "menu_item_max": "ear_ja_menu_item_max_s",
+                  "information": "ear_ja_information_s", "information_key": "ear_ja_information_key_s"}
 
 
 def ear_figures(build):
@@ -110,6 +122,8 @@ def ear_figures(build):
         words = line.split()
         if len(words) == 4 and words[0] == "by-ear" and words[1].rstrip(":") in EAR_FIGURES:
             found[EAR_FIGURES[words[1].rstrip(":")]] = float(words[2])
+        if len(words) == 4 and words[0] == "by-ear-ja" and words[1].rstrip(":") in EAR_JA_FIGURES:
+            found[EAR_JA_FIGURES[words[1].rstrip(":")]] = float(words[2])
     failed = [line for line in result.stdout.splitlines() if line.startswith("FAIL")]
     return found, failed
 
@@ -495,9 +509,20 @@ def main():
         heard, failed = ear_figures(args.build)
         for line in failed:
             table.append(("by ear", line))
+        # Each English figure with the Japanese one of the same name beside it,
+        # then the Japanese ones that have no English twin.
         for name in EAR_FIGURES.values():
+            twin = "ear_ja_" + name.removeprefix("ear_")
+            said = [f"{heard[name]:.2f} s of speech" if name in heard else "not measured"]
+            if twin in heard:
+                said.append(f"in Japanese {heard[twin]:.2f} s")
+            if name in heard or twin in heard:
+                table.append((f"by ear, {name[4:-2].replace('_', ' ')}", ", ".join(said)))
+        for name in EAR_JA_FIGURES.values():
+            if name in heard and "ear_" + name.removeprefix("ear_ja_") not in EAR_FIGURES.values():
+                table.append((f"by ear in Japanese, {name[7:-2].replace('_', ' ')}", f"{heard[name]:.2f} s of speech"))
+        for name in list(EAR_FIGURES.values()) + list(EAR_JA_FIGURES.values()):
             if name in heard:
-                table.append((f"by ear, {name[4:-2].replace('_', ' ')}", f"{heard[name]:.2f} s of speech"))
                 figures.append((name, heard[name], "s", "{:.2f}"))
     finally:
         bench.close()

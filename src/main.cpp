@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -322,8 +323,23 @@ void TForm1::placeFinishTime(const QString &clockText)
     Form2 = form.get();
     tellWithWindow(form.get(), spokenFinish(clockText, entry.rank));
     form->ShowModal();
-    if (!form->savedLine.isEmpty())
-        announcer_->announce(form->savedLine);
+    // A screen reader says the window and its focus as the window comes back, and
+    // that would cut off a line told before: the saved line waits for them.
+    if (form->savedLine.isEmpty())
+        return;
+    savedLine_ = form->savedLine;
+    if (isActiveWindow())
+        announcer_->announce(std::exchange(savedLine_, QString()));
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !savedLine_.isEmpty())
+        QTimer::singleShot(0, this, [this] {
+            if (!savedLine_.isEmpty())
+                announcer_->announce(std::exchange(savedLine_, QString()));
+        });
 }
 
 // Space and Enter on the board say where the gap is; they never press a button.

@@ -115,6 +115,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     // The board as the cells' captions, row by row.
@@ -130,6 +131,8 @@ private:
     FocusFrame *boardFrame_;
     // The line of the move being made; the finish tells it with the time.
     QString moveLine_;
+    // The saved line, told once the window is active again (see placeFinishTime).
+    QString savedLine_;
 };
 
 // The window that runs, while main() runs it.

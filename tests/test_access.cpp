@@ -147,7 +147,8 @@ private slots:
         QCOMPARE(timeField, QStringLiteral("0:00:42:5"));
         const RankTable saved = rankValuesFromFileBytes(contents(form->RankFileName.path));
         QCOMPARE(QStringList({saved[0], saved[1]}), (QStringList{"Ann", "0:00:42:5"}));
-        QCOMPARE(form->announcer().lastLine(), QStringLiteral("Saved: Ann, rank 1."));
+        form->activateWindow(); // the window comes back, and the save is told
+        QTRY_COMPARE(form->announcer().lastLine(), QStringLiteral("Saved: Ann, rank 1."));
         QCOMPARE(captions(*form), SolvedCaptions);
         QVERIFY(!form->gameRunning());
 
@@ -283,8 +284,9 @@ private slots:
             time = dialog->field(2)->text();
             pressOk(dialog);
         }));
-        // OK saved the record: the last thing said, once the Top 10 has closed.
-        QCOMPARE(said.lastLine(), QStringLiteral("Saved: Nothing, rank 1."));
+        // OK saved the record: the last thing said, once the window is back.
+        form->activateWindow();
+        QTRY_COMPARE(said.lastLine(), QStringLiteral("Saved: Nothing, rank 1."));
         QCOMPARE(description, spokenFinish(time, 1));
         for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) { // a tile beside the gap, and none
             press(*form, Qt::Key_B);

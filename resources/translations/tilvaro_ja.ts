@@ -177,7 +177,7 @@
     </message>
     <message>
         <source>Rank 1 in %1, type a name then Shift Tab to OK.</source>
-        <translation>%1で1位。名前を入れてシフトタブでOKへ。</translation>
+        <translation>%1で1位。名前を入れて、シフトタブでOKへ。</translation>
     </message>
     <message>
         <source>Saved: %1, rank %2.</source>
