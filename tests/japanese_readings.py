@@ -30,8 +30,9 @@ MISREADINGS = [
     ("", "ティーエービー", "the key Tab is タブ"),
     ("", "ティーオーピー.*", "TOP is トップ"),
     ("", "アイエヌエフ", "an abbreviation spelt out letter by letter"),
-    ("", "ティーアイエルブイエーアールオー", "the game's name spelt out letter by letter"),
-    ("", "シーエーピーティーアイオーエヌエス", "an English word spelt out letter by letter"),
+    ("Tilvaro", "ティーアイエルブイエーアールオー", "the game's name spelt out, where no address needs its letters"),
+    ("", "シーエーピーティーアイオーエヌエス|ディーイーブイイーエルオーピーイーアールエス|イーエムエーアイエル",
+     "an English word spelt out letter by letter"),
 ]
 
 
@@ -70,7 +71,10 @@ def sample_lines(ts):
         "Rank 1 in %1, type a name then Shift Tab to OK.": [[t] for t in times],
         "Rank %1 in %2, Tab to it, type a name then Tab to OK.": [["3", t] for t in times],
         "Saved: %1, rank %2.": [["Ann", "1"], ["山田", "10"]],
-        "%1.": [["Version 1.00"]],
+        "%1.": [[filled(ts[("ReaderName", "Version %1", None)], "1.00")]],
+        "Copyright (C) %1 %2 developers": [["2026", filled(ts[("ReaderName", "Tilvaro", "the game's name, as a voice says it")])]],
+        "Email %1": [["tilvaro@example.org"]],
+        "URL %1": [["https://tilvaro.example.org/"]],
     }
     for source in ("No tile right of the gap. %1", "No tile left of the gap. %1",
                    "No tile below the gap. %1", "No tile above the gap. %1"):

@@ -76,7 +76,7 @@ private slots:
         QTest::newRow("Japanese") << "ja_JP" << QStringLiteral("新しいゲーム。1行目、")
                                   << QStringLiteral("3、7、11を上へ。") << QStringLiteral("空きは1行目、3列目です。")
                                   << QStringLiteral("1分5秒2で3位。タブでそこへ進み、名前を入れてタブでOKへ。")
-                                  << QStringLiteral("TOP 10を表示") << "Information" << QStringLiteral("1行目、1列目")
+                                  << QStringLiteral("TOP 10表示") << "Information" << QStringLiteral("1行目、1列目")
                                   << QStringLiteral("Annを2位で保存しました。");
         const QStringList english{"New game. Row 1: ", "3, 7 and 11 up.", "Gap at row 1, column 3.",
                                   "Rank 3 in 1 minute 5.2, Tab to it, type a name then Tab to OK.",

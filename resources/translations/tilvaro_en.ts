@@ -51,6 +51,27 @@
         <source>Gap</source>
         <translation>Gap</translation>
     </message>
+    <message>
+        <source>Tilvaro</source>
+        <comment>the game&apos;s name, as a voice says it</comment>
+        <translation>Tilvaro</translation>
+    </message>
+    <message>
+        <source>Copyright (C) %1 %2 developers</source>
+        <translation>Copyright (C) %1 %2 developers</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Email %1</source>
+        <translation>Email %1</translation>
+    </message>
+    <message>
+        <source>URL %1</source>
+        <translation>URL %1</translation>
+    </message>
 </context>
 <context>
     <name>Spoken</name>

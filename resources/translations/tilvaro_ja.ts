@@ -21,7 +21,7 @@
     <message>
         <source>Show the Top 10</source>
         <comment>the menu item</comment>
-        <translation>TOP 10を表示</translation>
+        <translation>TOP 10表示</translation>
     </message>
     <message>
         <source>Information</source>
@@ -50,6 +50,27 @@
     <message>
         <source>Gap</source>
         <translation>空き</translation>
+    </message>
+    <message>
+        <source>Tilvaro</source>
+        <comment>the game&apos;s name, as a voice says it</comment>
+        <translation>ティルバロ</translation>
+    </message>
+    <message>
+        <source>Copyright (C) %1 %2 developers</source>
+        <translation>著作権 %1年 %2開発者</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>バージョン%1</translation>
+    </message>
+    <message>
+        <source>Email %1</source>
+        <translation>メール %1</translation>
+    </message>
+    <message>
+        <source>URL %1</source>
+        <translation>URL %1</translation>
     </message>
 </context>
 <context>
@@ -169,7 +190,7 @@
     <message>
         <source>%1.</source>
         <comment>a sentence</comment>
-        <translation>%1.</translation>
+        <translation>%1。</translation>
     </message>
     <message>
         <source>Solved in %1. No rank in the Top 10.</source>

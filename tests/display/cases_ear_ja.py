@@ -204,7 +204,7 @@ def ear_ja_dialogs(program):
         mark = len(orca.spoken())
         orca.heard = max(orca.heard, mark)
         key_chord(s.display, "Shift_L", "F10")
-        items = ["スタート", "TOP 10を表示", "Information", "終了"]
+        items = ["スタート", "TOP 10表示", "Information", "終了"]
         for n, item in enumerate(items):
             if n:
                 s.key("Down")
