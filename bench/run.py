@@ -40,6 +40,15 @@ figure, "name: value unit":
       longest of its entries visited by Tab (one line each), for the longest
       menu item and for the information dialog as it opens. The display suite's by-ear cases
       (tests/display/cases_ear.py) play them with the real Orca and time them.
+  ear_ja_move_median_s, ear_ja_move_max_s, ear_ja_finish_s, ear_ja_finish_with_dialog_s,
+  ear_ja_saved_s, ear_ja_top10_s, ear_ja_menu_item_max_s, ear_ja_information_s,
+  ear_ja_information_key_s
+      The same in Japanese, under ja_JP.UTF-8, timed by Open JTalk at its
+      voice's default speed (tests/display/cases_ear_ja.py): the finish is the
+      game's words, finish_with_dialog with Orca's name of the dialog before
+      them; saved is the line after OK; information_key what one Tab in the
+      information dialog makes Orca say. In the table each stands beside the
+      English figure of the same name.
   ear_burst_finish_lag_s, ear_burst66_finish_lag_s
       The wait, after a burst of 120 arrow keys that ends in the finish, sent
       at once or at 66 a second, until Orca says the finish.
@@ -116,7 +125,7 @@ def ear_figures(build):
                           "run_display_tests.py")
     env = dict(os.environ, TILVARO_DEALT=os.path.join(build, "tests", "display_dealt"))
     result = subprocess.run([sys.executable, runner, os.path.join(build, "src", "tilvaro")] + EAR_CASES,
-                            capture_output=True, text=True, env=env, timeout=600)
+                            capture_output=True, text=True, env=env, timeout=900)
     found = {}
     for line in result.stdout.splitlines():
         words = line.split()

@@ -324,18 +324,25 @@ void TForm1::placeFinishTime(const QString &clockText)
     tellWithWindow(form.get(), spokenFinish(clockText, entry.rank));
     form->ShowModal();
     // A screen reader says the window and its focus as the window comes back, and
-    // that would cut off a line told before: the saved line waits for them.
+    // either would cut off a line told before: the saved line waits until the
+    // window is active and the finish has moved the focus.
     if (form->savedLine.isEmpty())
         return;
     savedLine_ = form->savedLine;
     if (isActiveWindow())
-        announcer_->announce(std::exchange(savedLine_, QString()));
+        tellSavedLine();
 }
 
 void TForm1::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !savedLine_.isEmpty())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        tellSavedLine();
+}
+
+void TForm1::tellSavedLine()
+{
+    if (!savedLine_.isEmpty())
         QTimer::singleShot(0, this, [this] {
             if (!savedLine_.isEmpty())
                 announcer_->announce(std::exchange(savedLine_, QString()));

@@ -122,6 +122,8 @@ private:
     Board readBoard() const;
     void writeBoard(const Board &board);
     void placeFinishTime(const QString &clockText);
+    // Tells the saved line, if one waits, once the events of this one are done.
+    void tellSavedLine();
     void openMenuByKey();
 
     QList<QObject *> components_;

@@ -1,11 +1,14 @@
 """The game by ear in Japanese, timed: the game and Orca under ja_JP.UTF-8 (a
 locale made with localedef into a folder of the build's), Orca's lines from its
 log as in cases_orca, each timed by Open JTalk at its voice's default speed, the
-engine behind the common Japanese voices (see jtalk.py). Goals: a move in 0.8 s
-(median over a game), the finish with the keys that save it in 5 s, the whole
-Top 10 with one record in 8 s, a menu item in 1.5 s, the information dialog
-heard whole on opening in 15 s, and the save heard last, after Orca's own words
-for the window it comes back to."""
+engine behind the common Japanese voices (see jtalk.py). The cases check a
+move in 0.8 s (median over a game), the finish with the keys that save it in
+5 s (the game's words; Orca's name of the dialog before them is timed too), the
+whole Top 10 with one record in 8 s, a menu item in 1.5 s, and the save heard
+last, after Orca's own words for the window it comes back to. The information
+dialog on opening and a key there are timed for `make bench`, which holds them
+against 15 s and 2 s: Orca 43 tells every line said in a dialog after the whole
+dialog again, which no line of the game's can shorten."""
 
 import statistics
 
