@@ -151,6 +151,8 @@ def ear_ja_game(program):
         time.sleep(2)
         after = said_lines(orca, mark)
         check(after[-1:] == [saved], f"the saved line is cut off by what Orca says after it: {after}")
+        check(any(line.startswith("ティルバロ") for line in after),
+              f"the window is not told by the game's name as a Japanese voice reads it: {after}")
 
 
 @case
