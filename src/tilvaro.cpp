@@ -8,10 +8,44 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <langinfo.h>
 
 namespace {
+
+// The toolkit works in UTF-8: under a locale of another character set, LANG
+// unset included (a container, su -), it would switch the character type to
+// UTF-8 itself and warn of it at every start. The program makes that switch
+// first, in the environment that the toolkit reads: the locale's own UTF-8
+// variant where it is installed, else C.UTF-8. The other categories stay, and
+// with them the player's language.
+void useUtf8Characters()
+{
+    std::setlocale(LC_ALL, "");
+    const QByteArray codeset = nl_langinfo(CODESET);
+    if (codeset.compare("UTF-8", Qt::CaseInsensitive) == 0 || codeset.compare("utf8", Qt::CaseInsensitive) == 0) {
+        std::setlocale(LC_ALL, "C");
+        return;
+    }
+    QByteArray utf8 = std::setlocale(LC_CTYPE, nullptr);
+    utf8.truncate(utf8.indexOf('.') < 0 ? utf8.size() : utf8.indexOf('.'));
+    utf8.truncate(utf8.indexOf('@') < 0 ? utf8.size() : utf8.indexOf('@'));
+    utf8 += ".UTF-8";
+    if (std::setlocale(LC_CTYPE, utf8.constData()) == nullptr)
+        utf8 = "C.UTF-8";
+    std::setlocale(LC_ALL, "C");
+    // LC_ALL would outweigh LC_CTYPE: every other category takes its value instead.
+    if (const QByteArray all = qgetenv("LC_ALL"); !all.isEmpty()) {
+        for (const char *category : {"LC_COLLATE", "LC_MESSAGES", "LC_MONETARY", "LC_NUMERIC", "LC_TIME",
+                                     "LC_ADDRESS", "LC_IDENTIFICATION", "LC_MEASUREMENT", "LC_NAME", "LC_PAPER",
+                                     "LC_TELEPHONE"})
+            qputenv(category, all);
+        qunsetenv("LC_ALL");
+    }
+    qputenv("LC_CTYPE", utf8);
+}
 
 // The game's pixel layout and centring are made for X11: where an X server is
 // there (Xwayland included) it is used; a Wayland desktop without one still runs it.
@@ -166,6 +200,7 @@ void searchNoPluginsBesideTheExecutable(const QString &folder)
 
 int main(int argc, char **argv)
 {
+    useUtf8Characters();
     Q_INIT_RESOURCE(qtconf);
     const QString folder = executableFolder(argc > 0 ? QFile::decodeName(argv[0]) : QString());
     searchNoPluginsBesideTheExecutable(folder);
