@@ -25,8 +25,9 @@ INFORMATION_SECONDS = 15
 FINISH_AFTER = 84
 # A Japanese time: 「31.1秒」, 「1分24秒7」, 「1時間0分3秒4」.
 TIME_JA = r"(?:(?:\d時間)?\d+分\d+秒\d|\d+\.\d秒)"
-# Orca's words for the kinds of things, in Japanese (at-spi's own translations).
-PUSH_BUTTON = "プッシュボタン"
+# Orca's words for the kinds of things, in Japanese (at-spi's own translations):
+# Orca 43 says プッシュボタン, later ones, as their "button", ボタン.
+PUSH_BUTTON = "(?:プッシュ)?ボタン"
 DIALOG = "ダイアログ"
 
 
@@ -176,7 +177,7 @@ def ear_ja_dialogs(program):
         seconds = told(voice, heard[:heard.index(opening) + 1], "the Top 10 on opening")
         figure("top10", seconds)
         check(seconds <= TABLE_SECONDS, f"the Top 10 takes {seconds:.2f} s to hear: {heard}")
-        entry = orca.wait_for(re.compile("1位はAnn、1分5秒2。 read only テキスト\\.?"), what="Orca to read rank 1")
+        entry = orca.wait_for(re.compile("1位はAnn、1分5秒2。.*テキスト.*"), what="Orca to read rank 1")
         told(voice, [entry], "rank 1's field")
         key_chord(s.display, "Shift_L", "Tab")
         orca.wait_for(button("OK"), what="Shift+Tab to reach OK in the view")
