@@ -25,10 +25,10 @@ INFORMATION_SECONDS = 15
 FINISH_AFTER = 84
 # A Japanese time: 「31.1秒」, 「1分24秒7」, 「1時間0分3秒4」.
 TIME_JA = r"(?:(?:\d時間)?\d+分\d+秒\d|\d+\.\d秒)"
-# Orca's words for the kinds of things, in Japanese (at-spi's own translations):
-# Orca 43 says プッシュボタン, later ones, as their "button", ボタン.
-PUSH_BUTTON = "(?:プッシュ)?ボタン"
-DIALOG = "ダイアログ"
+# Orca's words for the kinds of things, as patterns: Orca 43 says them in Japanese
+# (at-spi's translations, プッシュボタン, ダイアログ), Orca 48 in English ("button").
+PUSH_BUTTON = "(?:(?:プッシュ)?ボタン|(?:push )?button)"
+DIALOG = "(?:ダイアログ|dialog)"
 
 
 def build_folder(program):
@@ -54,9 +54,10 @@ def japanese(program):
     return {"LANG": "ja_JP.UTF-8", "LC_ALL": "ja_JP.UTF-8", "LANGUAGE": "", "LOCPATH": folder}, voice
 
 
-def spaced(text):
-    """A pattern of the text as told with a window: a space may follow each 、 and 。."""
-    return re.compile(re.escape(text).replace("、", "、 ?").replace("。", "。 ?").rstrip(" ?") + r"\.?")
+def spaced(text, before=""):
+    """A pattern of the text as told with a window, after the pattern `before`: a
+    space may follow each 、 and 。."""
+    return re.compile(before + re.escape(text).replace("、", "、 ?").replace("。", "。 ?").rstrip(" ?") + r"\.?")
 
 
 def figure(name, seconds):
@@ -128,12 +129,13 @@ def ear_ja_game(program):
 
         # The finish, as Orca says it with the dialog's name and kind before it.
         mark = orca.heard
-        finish = orca.wait_for(re.compile(f"TOP 10 {DIALOG} {TIME_JA}で1位。 ?名前を入れて、 ?シフトタブでOKへ。"),
+        finish = orca.wait_for(re.compile(f"TOP 10 {DIALOG}\\.? {TIME_JA}で1位。 ?名前を入れて、 ?シフトタブでOKへ。"),
                                what="Orca to tell the finish with the Top-10 dialog")
         heard = said_lines(orca, mark)
         heard = heard[:heard.index(finish) + 1]
         whole = told(voice, heard, "the finish, as Orca says it")
-        game = told(voice, heard[:-1] + [finish.split(f"{DIALOG} ", 1)[1]], "the finish, the game's words")
+        game = told(voice, heard[:-1] + [re.split(f"{DIALOG}\\.? ", finish, maxsplit=1)[1]],
+                    "the finish, the game's words")
         figure("finish", game)
         figure("finish_with_dialog", whole)
         check(game <= FINISH_SECONDS, f"the finish takes {game:.2f} s to say: {heard}")
@@ -171,13 +173,13 @@ def ear_ja_dialogs(program):
         orca.wait_for(button("TOP 10"), what="Orca to read Top10 as TOP 10")
         mark = orca.heard
         s.key("space")
-        opening = orca.wait_for(spaced(f"TOP 10 {DIALOG} 1位はAnn、1分5秒2。2位から10位は空きです。"),
+        opening = orca.wait_for(spaced("1位はAnn、1分5秒2。2位から10位は空きです。", f"TOP 10 {DIALOG}\\.? "),
                                 what="Orca to read the whole table as the view opens")
         heard = said_lines(orca, mark)
         seconds = told(voice, heard[:heard.index(opening) + 1], "the Top 10 on opening")
         figure("top10", seconds)
         check(seconds <= TABLE_SECONDS, f"the Top 10 takes {seconds:.2f} s to hear: {heard}")
-        entry = orca.wait_for(re.compile("1位はAnn、1分5秒2。.*テキスト.*"), what="Orca to read rank 1")
+        entry = orca.wait_for(re.compile("1位はAnn、1分5秒2。 ?(?:read only|読み取り専用).*"), what="Orca to read rank 1")
         told(voice, [entry], "rank 1's field")
         key_chord(s.display, "Shift_L", "Tab")
         orca.wait_for(button("OK"), what="Shift+Tab to reach OK in the view")
@@ -193,7 +195,7 @@ def ear_ja_dialogs(program):
         heard = said_lines(orca, mark)
         seconds = told(voice, heard, "the information dialog on opening")
         figure("information", seconds)
-        check(f"情報 {DIALOG}" in heard[0], f"the information dialog is not called 情報: {heard}")
+        check(re.match(f"情報 {DIALOG}", heard[0]), f"the information dialog is not called 情報: {heard}")
         time.sleep(1)
         mark = len(orca.spoken())
         s.key("Tab")
