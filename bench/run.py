@@ -40,6 +40,16 @@ figure, "name: value unit":
       longest of its entries visited by Tab (one line each), for the longest
       menu item and for the information dialog as it opens. The display suite's by-ear cases
       (tests/display/cases_ear.py) play them with the real Orca and time them.
+  ear_dialog_key_max_s
+      The longest that Tab, Shift+Tab or Esc in a dialog is heard for.
+  ear_race_short_ear_s, ear_race_short_mouse_s, ear_race_short_x, and the same for long
+      The race on the known deal, the solver's game (short) and one with four
+      rounds of the gap about the rim first (long), played by keys with Orca:
+      by ear, for each key the longer of what Orca says and a 0.25 s key press,
+      and from the winning key to the save told (the name typed, Shift+Tab, Space);
+      by mouse, Fitts' law on the 60-pixel tiles (0.1 + 0.15 log2(D/60 + 1) s)
+      and 0.2 s to see each result, one click for each run of the gap's row or
+      column, then the name typed and a click on OK; and the one over the other.
   ear_ja_move_median_s, ear_ja_move_max_s, ear_ja_finish_s, ear_ja_finish_with_dialog_s,
   ear_ja_saved_s, ear_ja_top10_s, ear_ja_menu_item_max_s, ear_ja_information_s,
   ear_ja_information_key_s
@@ -96,6 +106,9 @@ TARGETS = [
     ("ear_finish_s", 6, "the finish, time, rank and how to save, heard in at most 6 s"),
     ("ear_top10_s", 15, "the whole Top 10 heard in at most 15 s"),
     ("ear_menu_item_max_s", 1.5, "a menu item heard in at most 1.5 s"),
+    ("ear_dialog_key_max_s", 2.5, "Tab, Shift+Tab or Esc in a dialog heard in at most 2.5 s"),
+    ("ear_race_short_x", 1.0, "the race by ear at most 1.0 x the run-sliding mouse's (the solver's game)"),
+    ("ear_race_long_x", 1.0, "the race by ear at most 1.0 x the run-sliding mouse's (four rounds of the rim first)"),
     ("ear_ja_move_median_s", 0.8, "in Japanese, a move heard in at most 0.8 s (median over a game)"),
     ("ear_ja_finish_s", 5, "in Japanese, the finish, time, rank and how to save, heard in at most 5 s"),
     ("ear_ja_top10_s", 8, "in Japanese, the whole Top 10 heard in at most 8 s"),
@@ -105,11 +118,16 @@ TARGETS = [
 ]
 
 # The by-ear cases and what each figure they print is called here.
-EAR_CASES = ["ear_game", "ear_dialogs", "ear_burst", "ear_ja_game", "ear_ja_dialogs"]
+EAR_CASES = ["ear_game", "ear_dialogs", "ear_burst", "ear_race", "ear_ja_game", "ear_ja_dialogs"]
 EAR_FIGURES = {"move_median": "ear_move_median_s", "move_max": "ear_move_max_s", "finish": "ear_finish_s",
                "top10": "ear_top10_s", "top10_entry_max": "ear_top10_entry_max_s",
                "menu_item_max": "ear_menu_item_max_s", "information": "ear_information_s",
-               "burst_finish_lag": "ear_burst_finish_lag_s", "burst66_finish_lag": "ear_burst66_finish_lag_s"}
+               "dialog_key_max": "ear_dialog_key_max_s",
+               "burst_finish_lag": "ear_burst_finish_lag_s", "burst66_finish_lag": "ear_burst66_finish_lag_s",
+               "race_short_ear": "ear_race_short_ear_s", "race_short_mouse": "ear_race_short_mouse_s",
+               "race_short_ratio": "ear_race_short_x",
+               "race_long_ear": "ear_race_long_ear_s", "race_long_mouse": "ear_race_long_mouse_s",
+               "race_long_ratio": "ear_race_long_x"}
 # The same in Japanese, timed by Open JTalk (tests/display/cases_ear_ja.py), printed
 # beside the English figure of the same name.
 EAR_JA_FIGURES = {"move_median": "ear_ja_move_median_s", "move_max": "ear_ja_move_max_s",
@@ -125,7 +143,7 @@ def ear_figures(build):
                           "run_display_tests.py")
     env = dict(os.environ, TILVARO_DEALT=os.path.join(build, "tests", "display_dealt"))
     result = subprocess.run([sys.executable, runner, os.path.join(build, "src", "tilvaro")] + EAR_CASES,
-                            capture_output=True, text=True, env=env, timeout=900)
+                            capture_output=True, text=True, env=env, timeout=1500)
     found = {}
     for line in result.stdout.splitlines():
         words = line.split()
@@ -522,17 +540,20 @@ def main():
         # then the Japanese ones that have no English twin.
         for name in EAR_FIGURES.values():
             twin = "ear_ja_" + name.removeprefix("ear_")
-            said = [f"{heard[name]:.2f} s of speech" if name in heard else "not measured"]
+            if name not in heard and twin not in heard:
+                continue
+            ratio = name.endswith("_x")
+            said = [(f"{heard[name]:.2f} times the mouse's" if ratio else f"{heard[name]:.2f} s")
+                    if name in heard else "not measured"]
             if twin in heard:
                 said.append(f"in Japanese {heard[twin]:.2f} s")
-            if name in heard or twin in heard:
-                table.append((f"by ear, {name[4:-2].replace('_', ' ')}", ", ".join(said)))
+            table.append((f"by ear, {name[4:-2].replace('_', ' ')}", ", ".join(said)))
         for name in EAR_JA_FIGURES.values():
             if name in heard and "ear_" + name.removeprefix("ear_ja_") not in EAR_FIGURES.values():
-                table.append((f"by ear in Japanese, {name[7:-2].replace('_', ' ')}", f"{heard[name]:.2f} s of speech"))
+                table.append((f"by ear in Japanese, {name[7:-2].replace('_', ' ')}", f"{heard[name]:.2f} s"))
         for name in list(EAR_FIGURES.values()) + list(EAR_JA_FIGURES.values()):
             if name in heard:
-                figures.append((name, heard[name], "s", "{:.2f}"))
+                figures.append((name, heard[name], "x" if name.endswith("_x") else "s", "{:.2f}"))
     finally:
         bench.close()
 

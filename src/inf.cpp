@@ -9,6 +9,7 @@
 #include "platform/handler.h"
 
 #include <QFontMetrics>
+#include <QTimer>
 
 QPointer<TForm3> Form3;
 
@@ -65,7 +66,7 @@ TForm3::TForm3(QWidget *owner) : ModalForm(owner)
                                       ReaderName::tr("Email %1").arg(QStringLiteral(TILVARO_CONTACT)),
                                       ReaderName::tr("URL %1").arg(QStringLiteral(TILVARO_HOME))}));
     SpeedButton1->setFocus();
-    announcer_ = new Announcer(this);
+    announcer_ = announcerFor(this);
 }
 
 // Esc and Tab do nothing here; a screen reader says what does.
@@ -75,10 +76,18 @@ void TForm3::reject()
     ModalForm::reject();
 }
 
+// The toolkit asks this more than once for one Tab: the hint is told once, when
+// the key has been handled.
 bool TForm3::focusNextPrevChild(bool next)
 {
     const bool moved = ModalForm::focusNextPrevChild(next);
-    announcer_->announce(Spoken::tr("Press Space to close."));
+    if (!hintDue_) {
+        hintDue_ = true;
+        QTimer::singleShot(0, this, [this] {
+            hintDue_ = false;
+            announcer_->announce(Spoken::tr("Press Space to close."));
+        });
+    }
     return moved;
 }
 

@@ -31,6 +31,7 @@ protected:
 private:
     QList<QObject *> components_;
     Announcer *announcer_;
+    bool hintDue_ = false;
 };
 
 // The dialog in use, if one is.

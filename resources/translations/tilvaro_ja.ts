@@ -197,10 +197,6 @@
         <translation>%1で完成。TOP 10には入りませんでした。</translation>
     </message>
     <message>
-        <source>Rank 1 in %1, type a name then Shift Tab to OK.</source>
-        <translation>%1で1位。名前を入れて、シフトタブでOKへ。</translation>
-    </message>
-    <message>
         <source>Saved: %1, rank %2.</source>
         <translation>%1を%2位で保存しました。</translation>
     </message>
@@ -222,12 +218,36 @@
         <translation>%1秒%2</translation>
     </message>
     <message>
-        <source>Rank %1 in %2, Tab to it, type a name then Tab to OK.</source>
-        <translation>%2で%1位。タブでそこへ進み、名前を入れてタブでOKへ。</translation>
-    </message>
-    <message>
         <source>Your entry.</source>
         <translation>今回の記録です。</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>tiles that one key slid, one after the other</comment>
+        <translation>%1、%2</translation>
+    </message>
+    <message>
+        <source>%1 moves. %2</source>
+        <comment>more than one</comment>
+        <translation>%1手。%2</translation>
+    </message>
+    <message>
+        <source>%1 moves</source>
+        <comment>the moves of a burst that solved the board</comment>
+        <translation>%1手</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>the winning move, then the finish</comment>
+        <translation>%1。%2</translation>
+    </message>
+    <message>
+        <source>Rank 1 in %1, name then Shift Tab to OK.</source>
+        <translation>%1で1位。名前を入れてシフトタブ。</translation>
+    </message>
+    <message>
+        <source>Rank %1 in %2, Tab to it, name then Tab to OK.</source>
+        <translation>%2で%1位。タブでそこへ進み、名前を入れてタブでOKへ。</translation>
     </message>
 </context>
 <context>

@@ -38,7 +38,8 @@ int OpenFile::release()
 namespace {
 
 constexpr int MostLinks = 40;      // as the system's own limit
-constexpr int MostMakingTries = 8; // a folder made and removed again by another, that often
+constexpr int MostMade = MostLinks; // missing folders made on one walk, as deep as links may lead
+constexpr int MostMakingTries = 8; // one folder made and removed again by another, that often
 const QByteArray GuardMark("/"); // no name holds a slash
 
 int openPath(int folder, const char *name)
@@ -95,7 +96,8 @@ public:
         }
         if (!enterRoot())
             return stopped({WalkStop::Failed, "/", 0, errno});
-        int links = 0, tries = 0;
+        int links = 0, made = 0, tries = 0;
+        QByteArray lastMade; // the folder made last, until it is entered
         while (!pending_.isEmpty()) {
             const QByteArray part = pending_.takeLast();
             if (part == GuardMark) {
@@ -121,8 +123,10 @@ public:
                     return found(part, walked, false, {});
                 if (!rules_.make)
                     return stopped({WalkStop::Missing, walked, 0, ENOENT});
-                if (++tries > MostMakingTries)
+                // A folder made again counts as a try, a new one as a level.
+                if (walked == lastMade ? ++tries > MostMakingTries : ++made > MostMade)
                     return stopped({WalkStop::NotMade, walked, 0, EAGAIN});
+                lastMade = walked;
                 if (const int error = makeFolder(folder_.fd(), part); error != 0)
                     return stopped({WalkStop::NotMade, walked, 0, error});
                 pending_.append(part); // and now into it

@@ -116,7 +116,8 @@ def ear_ja_game(program):
                 time.sleep(max(0.0, dealt + FINISH_AFTER - time.monotonic()))
             s.key(key)
             if after != SOLVED:
-                lines.append(orca.wait_for(re.compile(r"[\d、]+を[右左上下]へ。"), what=f"Orca to tell move {n}"))
+                # A key's move is told by the tiles it slid alone: 「12」, 「3、7、11」.
+                lines.append(orca.wait_for(re.compile(r"\d+(?:、\d+)*\.?"), what=f"Orca to tell move {n}"))
                 seconds.append(voice.seconds(lines[-1]))
             board, gap = after, after.index(0)
         median = statistics.median(seconds)
@@ -129,7 +130,7 @@ def ear_ja_game(program):
 
         # The finish, as Orca says it with the dialog's name and kind before it.
         mark = orca.heard
-        finish = orca.wait_for(re.compile(f"TOP 10 {DIALOG}\\.? {TIME_JA}で1位。 ?名前を入れて、 ?シフトタブでOKへ。"),
+        finish = orca.wait_for(re.compile(f"TOP 10 {DIALOG}\\.? \\d+(?:、 ?\\d+)*。 ?{TIME_JA}で1位。 ?名前を入れてシフトタブ。"),
                                what="Orca to tell the finish with the Top-10 dialog")
         heard = said_lines(orca, mark)
         heard = heard[:heard.index(finish) + 1]
