@@ -354,7 +354,8 @@ private slots:
             pressOk(dialog);
         }));
         QVERIFY2(told.startsWith(QStringLiteral("3 moves, Rank 1 in ")), qPrintable(told));
-        QCOMPARE(said.lastLine(), QStringLiteral("Saved: Nothing, rank 1."));
+        form->activateWindow(); // the window comes back, and the save is told
+        QTRY_COMPARE(said.lastLine(), QStringLiteral("Saved: Nothing, rank 1."));
         letTheBurstEnd();
         QCOMPARE(said.lastLine(), QStringLiteral("Saved: Nothing, rank 1."));
     }
