@@ -51,12 +51,13 @@ figure, "name: value unit":
       and 0.2 s to see each result, one click for each run of the gap's row or
       column, then the name typed and a click on OK; and the one over the other.
   ear_ja_move_median_s, ear_ja_move_max_s, ear_ja_finish_s, ear_ja_finish_with_dialog_s,
-  ear_ja_saved_s, ear_ja_top10_s, ear_ja_menu_item_max_s, ear_ja_information_s,
+  ear_ja_saved_s, ear_ja_top10_s, ear_ja_top10_with_orca_s, ear_ja_menu_item_max_s, ear_ja_information_s,
   ear_ja_information_key_s
       The same in Japanese, under ja_JP.UTF-8, timed by Open JTalk at its
       voice's default speed (tests/display/cases_ear_ja.py): the finish is the
       game's words, finish_with_dialog with Orca's name of the dialog before
-      them; saved is the line after OK; information_key what one Tab in the
+      them, and likewise top10 and top10_with_orca (with Orca's name of the
+      dialog and of the focused field's kind); saved is the line after OK; information_key what one Tab in the
       information dialog makes Orca say. In the table each stands beside the
       English figure of the same name.
   ear_burst_finish_lag_s, ear_burst66_finish_lag_s
@@ -132,7 +133,8 @@ EAR_FIGURES = {"move_median": "ear_move_median_s", "move_max": "ear_move_max_s",
 # beside the English figure of the same name.
 EAR_JA_FIGURES = {"move_median": "ear_ja_move_median_s", "move_max": "ear_ja_move_max_s",
                   "finish": "ear_ja_finish_s", "finish_with_dialog": "ear_ja_finish_with_dialog_s",
-                  "saved": "ear_ja_saved_s", "top10": "ear_ja_top10_s", "menu_item_max": "ear_ja_menu_item_max_s",
+                  "saved": "ear_ja_saved_s", "top10": "ear_ja_top10_s", "top10_with_orca": "ear_ja_top10_with_orca_s",
+                  "menu_item_max": "ear_ja_menu_item_max_s",
                   "information": "ear_ja_information_s", "information_key": "ear_ja_information_key_s"}
 
 

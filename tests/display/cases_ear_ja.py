@@ -2,13 +2,13 @@
 locale made with localedef into a folder of the build's), Orca's lines from its
 log as in cases_orca, each timed by Open JTalk at its voice's default speed, the
 engine behind the common Japanese voices (see jtalk.py). The cases check a
-move in 0.8 s (median over a game), the finish with the keys that save it in
-5 s (the game's words; Orca's name of the dialog before them is timed too), the
-whole Top 10 with one record in 8 s, a menu item in 1.5 s, and the save heard
-last, after Orca's own words for the window it comes back to. The information
-dialog on opening and a key there are timed for `make bench`, which holds them
-against 15 s and 2 s: Orca 43 tells every line said in a dialog after the whole
-dialog again, which no line of the game's can shorten."""
+move in 0.8 s (median over a game); the finish with the keys that save it in
+5 s and the whole Top 10 with one record in 8 s, the game's words (with Orca's
+names of the dialog and of the field's kind they are timed too); a menu item
+in 1.5 s; a key in the information dialog in 2 s; and the save heard last,
+after Orca's own words for the window it comes back to. The information
+dialog as it opens is timed for `make bench`, which holds it against 15 s:
+its addresses are spelt out letter by letter, as they are to be written."""
 
 import statistics
 
@@ -20,7 +20,7 @@ MOVE_SECONDS = 0.8
 FINISH_SECONDS = 5
 TABLE_SECONDS = 8
 MENU_ITEM_SECONDS = 1.5
-INFORMATION_SECONDS = 15
+INFORMATION_KEY_SECONDS = 2
 # The game's winning move comes this many seconds after the deal: 「1分24秒7」.
 FINISH_AFTER = 84
 # A Japanese time: 「31.1秒」, 「1分24秒7」, 「1時間0分3秒4」.
@@ -56,8 +56,9 @@ def japanese(program):
 
 def spaced(text, before=""):
     """A pattern of the text as told with a window, after the pattern `before`: a
-    space may follow each 、 and 。."""
-    return re.compile(before + re.escape(text).replace("、", "、 ?").replace("。", "。 ?").rstrip(" ?") + r"\.?")
+    space may follow each 、 and 。, and zero-width spaces the end."""
+    return re.compile(before + re.escape(text).replace("、", "、 ?").replace("。", "。 ?").rstrip(" ?")
+                      + "\\.?(?: \u200b)*")
 
 
 def figure(name, seconds):
@@ -174,14 +175,21 @@ def ear_ja_dialogs(program):
         orca.wait_for(button("TOP 10"), what="Orca to read Top10 as TOP 10")
         mark = orca.heard
         s.key("space")
-        opening = orca.wait_for(spaced("1位はAnn、1分5秒2。2位から10位は空きです。", f"TOP 10 {DIALOG}\\.? "),
-                                what="Orca to read the whole table as the view opens")
+        # The table after rank 1 with the dialog, then rank 1's field, which has the focus.
+        opening = orca.wait_for(spaced("2位から10位は空きです。", f"TOP 10 {DIALOG}\\.? "),
+                                what="Orca to read the table as the view opens")
+        entry = orca.wait_for(re.compile("1位はAnn、1分5秒2。 ?(?:read only|読み取り専用).*"),
+                              what="Orca to read rank 1's field, which has the focus")
         heard = said_lines(orca, mark)
-        seconds = told(voice, heard[:heard.index(opening) + 1], "the Top 10 on opening")
+        heard = heard[:heard.index(entry) + 1]
+        whole = told(voice, heard, "the Top 10 on opening, as Orca says it")
+        # The game's words: without Orca's name of the dialog and of the field's kind.
+        words = [re.split(f"{DIALOG}\\.? ", opening, maxsplit=1)[1],
+                 re.sub(" ?(?:read only|読み取り専用).*$", "", entry)]
+        seconds = told(voice, words, "the Top 10 on opening, the game's words")
         figure("top10", seconds)
+        figure("top10_with_orca", whole)
         check(seconds <= TABLE_SECONDS, f"the Top 10 takes {seconds:.2f} s to hear: {heard}")
-        entry = orca.wait_for(re.compile("1位はAnn、1分5秒2。 ?(?:read only|読み取り専用).*"), what="Orca to read rank 1")
-        told(voice, [entry], "rank 1's field")
         key_chord(s.display, "Shift_L", "Tab")
         orca.wait_for(button("OK"), what="Shift+Tab to reach OK in the view")
         s.key("space")
@@ -205,6 +213,7 @@ def ear_ja_dialogs(program):
         heard = said_lines(orca, mark)
         key = told(voice, heard, "Tab in the information dialog")
         figure("information_key", key)
+        check(key <= INFORMATION_KEY_SECONDS, f"Tab in the information dialog takes {key:.2f} s to hear: {heard}")
         s.key("space")
         orca.wait_for(button("Information"), what="the focus back on Inf")
 
