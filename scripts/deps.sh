@@ -26,7 +26,8 @@ TEST="python3
       desktop-file-utils appstream appstream-compose librsvg2-common lintian blhc devscripts
       xvfb openbox xdotool libxtst6 x11-utils x11-apps faketime strace
       dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca
-      xfwm4 weston libjpeg-turbo-progs locales espeak-ng"
+      xfwm4 weston libjpeg-turbo-progs locales espeak-ng
+      open-jtalk open-jtalk-mecab-naist-jdic"
 # One tool each, with the sets of the build they work on.
 BENCH="sgt-puzzles"            # make bench: the game it is measured against
 FUZZ="clang libclang-rt-dev"   # make fuzz
