@@ -50,6 +50,16 @@ figure, "name: value unit":
       by mouse, Fitts' law on the 60-pixel tiles (0.1 + 0.15 log2(D/60 + 1) s)
       and 0.2 s to see each result, one click for each run of the gap's row or
       column, then the name typed and a click on OK; and the one over the other.
+  ear_ja_move_median_s, ear_ja_move_max_s, ear_ja_finish_s, ear_ja_finish_with_dialog_s,
+  ear_ja_saved_s, ear_ja_top10_s, ear_ja_top10_with_orca_s, ear_ja_menu_item_max_s, ear_ja_information_s,
+  ear_ja_information_key_s
+      The same in Japanese, under ja_JP.UTF-8, timed by Open JTalk at its
+      voice's default speed (tests/display/cases_ear_ja.py): the finish is the
+      game's words, finish_with_dialog with Orca's name of the dialog before
+      them, and likewise top10 and top10_with_orca (with Orca's name of the
+      dialog and of the focused field's kind); saved is the line after OK; information_key what one Tab in the
+      information dialog makes Orca say. In the table each stands beside the
+      English figure of the same name.
   ear_burst_finish_lag_s, ear_burst66_finish_lag_s
       The wait, after a burst of 120 arrow keys that ends in the finish, sent
       at once or at 66 a second, until Orca says the finish.
@@ -100,10 +110,16 @@ TARGETS = [
     ("ear_dialog_key_max_s", 2.5, "Tab, Shift+Tab or Esc in a dialog heard in at most 2.5 s"),
     ("ear_race_short_x", 1.0, "the race by ear at most 1.0 x the run-sliding mouse's (the solver's game)"),
     ("ear_race_long_x", 1.0, "the race by ear at most 1.0 x the run-sliding mouse's (four rounds of the rim first)"),
+    ("ear_ja_move_median_s", 0.8, "in Japanese, a move heard in at most 0.8 s (median over a game)"),
+    ("ear_ja_finish_s", 5, "in Japanese, the finish, time, rank and how to save, heard in at most 5 s"),
+    ("ear_ja_top10_s", 8, "in Japanese, the whole Top 10 heard in at most 8 s"),
+    ("ear_ja_menu_item_max_s", 1.5, "in Japanese, a menu item heard in at most 1.5 s"),
+    ("ear_ja_information_s", 15, "in Japanese, the information dialog heard whole in at most 15 s"),
+    ("ear_ja_information_key_s", 2, "in Japanese, a key in the information dialog heard in at most 2 s"),
 ]
 
 # The by-ear cases and what each figure they print is called here.
-EAR_CASES = ["ear_game", "ear_dialogs", "ear_burst", "ear_race"]
+EAR_CASES = ["ear_game", "ear_dialogs", "ear_burst", "ear_race", "ear_ja_game", "ear_ja_dialogs"]
 EAR_FIGURES = {"move_median": "ear_move_median_s", "move_max": "ear_move_max_s", "finish": "ear_finish_s",
                "top10": "ear_top10_s", "top10_entry_max": "ear_top10_entry_max_s",
                "menu_item_max": "ear_menu_item_max_s", "information": "ear_information_s",
@@ -113,6 +129,13 @@ EAR_FIGURES = {"move_median": "ear_move_median_s", "move_max": "ear_move_max_s",
                "race_short_ratio": "ear_race_short_x",
                "race_long_ear": "ear_race_long_ear_s", "race_long_mouse": "ear_race_long_mouse_s",
                "race_long_ratio": "ear_race_long_x"}
+# The same in Japanese, timed by Open JTalk (tests/display/cases_ear_ja.py), printed
+# beside the English figure of the same name.
+EAR_JA_FIGURES = {"move_median": "ear_ja_move_median_s", "move_max": "ear_ja_move_max_s",
+                  "finish": "ear_ja_finish_s", "finish_with_dialog": "ear_ja_finish_with_dialog_s",
+                  "saved": "ear_ja_saved_s", "top10": "ear_ja_top10_s", "top10_with_orca": "ear_ja_top10_with_orca_s",
+                  "menu_item_max": "ear_ja_menu_item_max_s",
+                  "information": "ear_ja_information_s", "information_key": "ear_ja_information_key_s"}
 
 
 def ear_figures(build):
@@ -122,12 +145,14 @@ def ear_figures(build):
                           "run_display_tests.py")
     env = dict(os.environ, TILVARO_DEALT=os.path.join(build, "tests", "display_dealt"))
     result = subprocess.run([sys.executable, runner, os.path.join(build, "src", "tilvaro")] + EAR_CASES,
-                            capture_output=True, text=True, env=env, timeout=1200)
+                            capture_output=True, text=True, env=env, timeout=1500)
     found = {}
     for line in result.stdout.splitlines():
         words = line.split()
         if len(words) == 4 and words[0] == "by-ear" and words[1].rstrip(":") in EAR_FIGURES:
             found[EAR_FIGURES[words[1].rstrip(":")]] = float(words[2])
+        if len(words) == 4 and words[0] == "by-ear-ja" and words[1].rstrip(":") in EAR_JA_FIGURES:
+            found[EAR_JA_FIGURES[words[1].rstrip(":")]] = float(words[2])
     failed = [line for line in result.stdout.splitlines() if line.startswith("FAIL")]
     return found, failed
 
@@ -513,12 +538,24 @@ def main():
         heard, failed = ear_figures(args.build)
         for line in failed:
             table.append(("by ear", line))
+        # Each English figure with the Japanese one of the same name beside it,
+        # then the Japanese ones that have no English twin.
         for name in EAR_FIGURES.values():
+            twin = "ear_ja_" + name.removeprefix("ear_")
+            if name not in heard and twin not in heard:
+                continue
+            ratio = name.endswith("_x")
+            said = [(f"{heard[name]:.2f} times the mouse's" if ratio else f"{heard[name]:.2f} s")
+                    if name in heard else "not measured"]
+            if twin in heard:
+                said.append(f"in Japanese {heard[twin]:.2f} s")
+            table.append((f"by ear, {name[4:-2].replace('_', ' ')}", ", ".join(said)))
+        for name in EAR_JA_FIGURES.values():
+            if name in heard and "ear_" + name.removeprefix("ear_ja_") not in EAR_FIGURES.values():
+                table.append((f"by ear in Japanese, {name[7:-2].replace('_', ' ')}", f"{heard[name]:.2f} s"))
+        for name in list(EAR_FIGURES.values()) + list(EAR_JA_FIGURES.values()):
             if name in heard:
-                ratio = name.endswith("_x")
-                table.append((f"by ear, {name[4:-2].replace('_', ' ')}",
-                              f"{heard[name]:.2f} times the mouse's" if ratio else f"{heard[name]:.2f} s"))
-                figures.append((name, heard[name], "x" if ratio else "s", "{:.2f}"))
+                figures.append((name, heard[name], "x" if name.endswith("_x") else "s", "{:.2f}"))
     finally:
         bench.close()
 

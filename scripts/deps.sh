@@ -27,6 +27,7 @@ TEST="python3
       xvfb openbox xdotool libxtst6 x11-utils x11-apps faketime strace
       dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca
       xfwm4 weston libjpeg-turbo-progs locales espeak-ng
+      open-jtalk open-jtalk-mecab-naist-jdic
       fcitx5 fcitx5-mozc fcitx5-frontend-qt6"
 # One tool each, with the sets of the build they work on.
 BENCH="sgt-puzzles"            # make bench: the game it is measured against

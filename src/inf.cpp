@@ -72,8 +72,16 @@ TForm3::TForm3(QWidget *owner) : ModalForm(owner)
     // control, the way out, which has the focus. The copyright line is left out
     // of the told line: a reader says it anyway, after that line, as a label of
     // several words among the dialog's children, and would say it twice.
+    // The lines as a voice says them in the player's language: the game's name,
+    // the words before the version and the addresses, and the copyright line,
+    // which a reader reads from its label.
     nameForScreenReaders(this, ReaderName::tr("Information", "the dialog"));
-    tellWithWindow(this, spokenLines({Label6->text(), Label4->text(), Label2->text(), Label3->text()}));
+    const QString name = ReaderName::tr("Tilvaro", "the game's name, as a voice says it");
+    nameForScreenReaders(Label1, ReaderName::tr("Copyright (C) %1 %2 developers")
+                                     .arg(Label1->text().section(u' ', 2, 2), name));
+    tellWithWindow(this, spokenLines({name, ReaderName::tr("Version %1").arg(Label4->text().section(u' ', 1)),
+                                      ReaderName::tr("Email %1").arg(QStringLiteral(TILVARO_CONTACT)),
+                                      ReaderName::tr("URL %1").arg(QStringLiteral(TILVARO_HOME))}));
     SpeedButton1->setFocus();
     announcer_ = announcerFor(this);
 }

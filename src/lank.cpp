@@ -154,8 +154,9 @@ void TForm2::describeRanks()
         Edit *name = field(2 * k - 1);
         const bool typed = k == newEntryRank;
         name->setProperty(HeardByNameProperty, !typed);
+        // Only the fastest time is a record; a place further down is the player's entry.
         if (typed)
-            name->setAccessibleDescription(Spoken::tr("Your new record."));
+            name->setAccessibleDescription(k == 1 ? Spoken::tr("Your new record.") : Spoken::tr("Your entry."));
         else
             name->setAccessibleName(accessibleText(spokenEntry(table, k)));
     }

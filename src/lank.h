@@ -46,7 +46,8 @@ public:
 
     // What a screen reader tells of each name field: a read-only one its whole
     // entry as its name ("Rank 2: Ann, 1 minute 5.2."), the new entry's
-    // its rank and the name typed, then that it is the player's new record.
+    // its rank and the name typed, then that it is the player's new record (rank
+    // 1) or entry.
     // Set by the constructor and setFieldTexts(), which read newEntryRank.
     void describeRanks();
 

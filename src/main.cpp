@@ -86,8 +86,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), seedSource(seedFromTimeOfDay)
     PopupMenu1->setFont(font()); // a popup is a window of its own and inherits no font
     describeMenuItemsByStatusTip();
     // An English voice spells the Japanese captions letter by letter, and reads
-    // "Top10" and "Inf" as letters and a syllable.
-    // In Japanese the names are the captions, which a Japanese voice reads as they stand.
+    // "Top10" and "Inf" as letters and a syllable; a Japanese voice spells "Top10",
+    // "Inf" and the game's name.
+    nameForScreenReaders(this, ReaderName::tr("Tilvaro", "the game's name, as a voice says it"));
     nameForScreenReaders(N1, ReaderName::tr("Start", "the menu item"));
     nameForScreenReaders(N101, ReaderName::tr("Show the Top 10", "the menu item"));
     nameForScreenReaders(Information1, ReaderName::tr("Information", "the menu item"));

@@ -154,7 +154,8 @@ private slots:
         QCOMPARE(timeField, QStringLiteral("0:00:42:5"));
         const RankTable saved = rankValuesFromFileBytes(contents(form->RankFileName.path));
         QCOMPARE(QStringList({saved[0], saved[1]}), (QStringList{"Ann", "0:00:42:5"}));
-        QCOMPARE(form->announcer().lastLine(), QStringLiteral("Saved: Ann, rank 1."));
+        form->activateWindow(); // the window comes back, and the save is told
+        QTRY_COMPARE(form->announcer().lastLine(), QStringLiteral("Saved: Ann, rank 1."));
         QCOMPARE(captions(*form), SolvedCaptions);
         QVERIFY(!form->gameRunning());
 
@@ -292,8 +293,9 @@ private slots:
             time = dialog->field(2)->text();
             pressOk(dialog);
         }));
-        // OK saved the record: the last thing said, once the Top 10 has closed.
-        QCOMPARE(said.lastLine(), QStringLiteral("Saved: Nothing, rank 1."));
+        // OK saved the record: the last thing said, once the window is back.
+        form->activateWindow();
+        QTRY_COMPARE(said.lastLine(), QStringLiteral("Saved: Nothing, rank 1."));
         QCOMPARE(description, QStringLiteral("15, ") + spokenFinish(time, 1));
         for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) { // a tile beside the gap, and none
             press(*form, Qt::Key_B);
@@ -352,7 +354,8 @@ private slots:
             pressOk(dialog);
         }));
         QVERIFY2(told.startsWith(QStringLiteral("3 moves, Rank 1 in ")), qPrintable(told));
-        QCOMPARE(said.lastLine(), QStringLiteral("Saved: Nothing, rank 1."));
+        form->activateWindow(); // the window comes back, and the save is told
+        QTRY_COMPARE(said.lastLine(), QStringLiteral("Saved: Nothing, rank 1."));
         letTheBurstEnd();
         QCOMPARE(said.lastLine(), QStringLiteral("Saved: Nothing, rank 1."));
     }
@@ -487,21 +490,21 @@ private slots:
         QVERIFY(tile->state().invisible);
     }
 
-    // In Japanese the captions are read as they stand, with the menu items'
-    // descriptions.
-    void aJapaneseReaderHearsTheCaptions()
+    // In Japanese the names are those a Japanese voice says right, the menu
+    // items' with no description after them.
+    void aJapaneseReaderHearsJapaneseNames()
     {
         QTranslator japanese;
         QVERIFY(loadTranslation(japanese, QLocale(QLocale::Japanese, QLocale::Japan)));
         QCoreApplication::installTranslator(&japanese);
         const auto window = std::make_unique<TForm1>();
         QCoreApplication::removeTranslator(&japanese);
-        QCOMPARE(accessibleText(window->Button3, QAccessible::Name), QStringLiteral("Top10"));
-        QCOMPARE(accessibleText(window->Button4, QAccessible::Name), QStringLiteral("Inf"));
+        QCOMPARE(accessibleText(window->Button3, QAccessible::Name), QStringLiteral("TOP 10"));
+        QCOMPARE(accessibleText(window->Button4, QAccessible::Name), QStringLiteral("Information"));
         QAccessibleInterface *item = QAccessible::queryAccessibleInterface(window->N1);
         QVERIFY(item);
         QCOMPARE(item->text(QAccessible::Name), QStringLiteral("スタート"));
-        QCOMPARE(item->text(QAccessible::Description), QStringLiteral("新しいゲームを始めます"));
+        QCOMPARE(item->text(QAccessible::Description), QString());
     }
 
     void buttonsAndMenuItemsAreReadByTheirCaptions()

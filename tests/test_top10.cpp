@@ -331,7 +331,8 @@ private slots:
     }
 
     // A screen reader hears a read-only name field as its whole entry, its name;
-    // the new record's field by its rank, then that it is the player's. The view
+    // the new entry's field by its rank, then that it is the player's record or
+    // entry. The view
     // opens with the whole table in one line.
     void namesTellTheirEntries()
     {
@@ -348,8 +349,14 @@ private slots:
             pressOk(dialog);
         }));
         QCOMPARE(said.mid(0, 4), (QStringList{"Rank 1: P1, 1 minute 0.0.|", "Rank 2: P2, 2 minutes 0.0.|",
-                                              "Name, rank 3|Your new record.", "Rank 4: P3, 3 minutes 0.0.|"}));
+                                              "Name, rank 3|Your entry.", "Rank 4: P3, 3 minutes 0.0.|"}));
         QCOMPARE(said[9], QStringLiteral("Rank 10: P9, 9 minutes 0.0.|"));
+        // Only a time faster than every one in the table is a record.
+        QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:30:0")); }, [&](TForm2 *dialog) {
+            said = told(dialog);
+            pressOk(dialog);
+        }));
+        QCOMPARE(said.mid(0, 2), (QStringList{"Name, rank 1|Your new record.", "Rank 2: P1, 1 minute 0.0.|"}));
 
         // The view: the defaults without a file, and empty texts in a file of 0 bytes.
         for (const bool empty : {false, true}) {

@@ -82,11 +82,11 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("saved");
-        QTest::newRow("Japanese") << "ja_JP" << QStringLiteral("新しいゲーム。1 行目: ")
-                                  << QStringLiteral("3、7、11 を上へ。") << QStringLiteral("空きは 1 行目、3 列目。")
-                                  << QStringLiteral("1 分 5.2 秒で3位です。タブでそこへ進み、名前を入力して、エンターを押してください。")
-                                  << QStringLiteral("Top10を表示") << "Inf" << QStringLiteral("1 行目、1 列目")
-                                  << QStringLiteral("保存しました: Ann、2 位。");
+        QTest::newRow("Japanese") << "ja_JP" << QStringLiteral("新しいゲーム。1行目、")
+                                  << QStringLiteral("3、7、11を上へ。") << QStringLiteral("空きは1行目、3列目です。")
+                                  << QStringLiteral("1分5秒2で3位。タブでそこへ進み、名前を入れてエンター。")
+                                  << QStringLiteral("TOP 10表示") << "Information" << QStringLiteral("1行目、1列目")
+                                  << QStringLiteral("Annを2位で保存しました。");
         const QStringList english{"New game. Row 1: ", "3, 7 and 11 up.", "Gap at row 1, column 3.",
                                   "Rank 3 in 1 minute 5.2, Tab to it, name then Enter.",
                                   "Show the Top 10", "Information", "Row 1, column 1", "Saved: Ann, rank 2."};

@@ -241,9 +241,25 @@
         <translation>Gap</translation>
     </message>
     <message>
-        <source>names of their own</source>
-        <comment>how a screen reader hears the controls: &quot;captions&quot; where it reads the captions as they stand, with the menu items&apos; descriptions</comment>
-        <translation>names of their own</translation>
+        <source>Tilvaro</source>
+        <comment>the game&apos;s name, as a voice says it</comment>
+        <translation>Tilvaro</translation>
+    </message>
+    <message>
+        <source>Copyright (C) %1 %2 developers</source>
+        <translation>Copyright (C) %1 %2 developers</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Email %1</source>
+        <translation>Email %1</translation>
+    </message>
+    <message>
+        <source>URL %1</source>
+        <translation>URL %1</translation>
     </message>
 </context>
 <context>
@@ -421,6 +437,10 @@
     <message>
         <source>Rank %1 in %2, Tab to it, name then Enter.</source>
         <translation>Rank %1 in %2, Tab to it, name then Enter.</translation>
+    </message>
+    <message>
+        <source>Your entry.</source>
+        <translation>Your entry.</translation>
     </message>
 </context>
 <context>

@@ -195,7 +195,7 @@
     <message>
         <source>Information</source>
         <comment>the dialog</comment>
-        <translation>Inf...</translation>
+        <translation>情報</translation>
     </message>
     <message>
         <source>Top 10</source>
@@ -210,7 +210,7 @@
     <message>
         <source>Show the Top 10</source>
         <comment>the menu item</comment>
-        <translation>Top10を表示</translation>
+        <translation>TOP 10表示</translation>
     </message>
     <message>
         <source>Information</source>
@@ -225,12 +225,12 @@
     <message>
         <source>Top 10</source>
         <comment>the button</comment>
-        <translation>Top10</translation>
+        <translation>TOP 10</translation>
     </message>
     <message>
         <source>Information</source>
         <comment>the button</comment>
-        <translation>Inf</translation>
+        <translation>Information</translation>
     </message>
     <message>
         <source>Board</source>
@@ -241,20 +241,36 @@
         <translation>空き</translation>
     </message>
     <message>
-        <source>names of their own</source>
-        <comment>how a screen reader hears the controls: &quot;captions&quot; where it reads the captions as they stand, with the menu items&apos; descriptions</comment>
-        <translation>captions</translation>
+        <source>Tilvaro</source>
+        <comment>the game&apos;s name, as a voice says it</comment>
+        <translation>ティルバロ</translation>
+    </message>
+    <message>
+        <source>Copyright (C) %1 %2 developers</source>
+        <translation>著作権 %1年 %2開発者</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>バージョン%1</translation>
+    </message>
+    <message>
+        <source>Email %1</source>
+        <translation>メール %1</translation>
+    </message>
+    <message>
+        <source>URL %1</source>
+        <translation>URL %1</translation>
     </message>
 </context>
 <context>
     <name>Spoken</name>
     <message>
         <source>Press Space to close.</source>
-        <translation>Space キーで閉じます。</translation>
+        <translation>スペースキーで閉じます。</translation>
     </message>
     <message>
         <source>Your new record.</source>
-        <translation>今回の新記録です。</translation>
+        <translation>新記録です。</translation>
     </message>
     <message>
         <source>New game. %1</source>
@@ -262,11 +278,11 @@
     </message>
     <message>
         <source>Solved. Start deals a new game.</source>
-        <translation>完成しました。Start で新しいゲームを始めます。</translation>
+        <translation>完成しました。スタートで新しいゲームを始めます。</translation>
     </message>
     <message>
         <source>Time: %1.</source>
-        <translation>タイム: %1。</translation>
+        <translation>タイムは%1です。</translation>
     </message>
     <message>
         <source>%1, %2</source>
@@ -282,47 +298,47 @@
     </message>
     <message>
         <source>Row %1: %2.</source>
-        <translation>%1 行目: %2。</translation>
+        <translation>%1行目、%2。</translation>
     </message>
     <message>
         <source>%1 right.</source>
-        <translation>%1 を右へ。</translation>
+        <translation>%1を右へ。</translation>
     </message>
     <message>
         <source>%1 left.</source>
-        <translation>%1 を左へ。</translation>
+        <translation>%1を左へ。</translation>
     </message>
     <message>
         <source>%1 down.</source>
-        <translation>%1 を下へ。</translation>
+        <translation>%1を下へ。</translation>
     </message>
     <message>
         <source>%1 up.</source>
-        <translation>%1 を上へ。</translation>
+        <translation>%1を上へ。</translation>
     </message>
     <message>
         <source>Gap at row %1, column %2.</source>
-        <translation>空きは %1 行目、%2 列目。</translation>
+        <translation>空きは%1行目、%2列目です。</translation>
     </message>
     <message>
         <source>%1.%2 seconds</source>
-        <translation>%1.%2 秒</translation>
+        <translation>%1.%2秒</translation>
     </message>
     <message>
         <source>1 minute %1</source>
-        <translation>1 分 %1</translation>
+        <translation>1分%1</translation>
     </message>
     <message>
         <source>%1 minutes %2</source>
-        <translation>%1 分 %2</translation>
+        <translation>%1分%2</translation>
     </message>
     <message>
         <source>1 hour %1</source>
-        <translation>1 時間 %1</translation>
+        <translation>1時間%1</translation>
     </message>
     <message>
         <source>%1 hours %2</source>
-        <translation>%1 時間 %2</translation>
+        <translation>%1時間%2</translation>
     </message>
     <message>
         <source>no time</source>
@@ -346,7 +362,7 @@
     </message>
     <message>
         <source>Rank %1: %2, %3.</source>
-        <translation>%1 位: %2、%3。</translation>
+        <translation>%1位は%2、%3。</translation>
     </message>
     <message>
         <source>no name</source>
@@ -354,11 +370,11 @@
     </message>
     <message>
         <source>Rank %1: free.</source>
-        <translation>%1 位: 空き。</translation>
+        <translation>%1位は空きです。</translation>
     </message>
     <message>
         <source>Ranks %1 to %2: free.</source>
-        <translation>%1 位から %2 位: 空き。</translation>
+        <translation>%1位から%2位は空きです。</translation>
     </message>
     <message>
         <source>%1.</source>
@@ -367,15 +383,15 @@
     </message>
     <message>
         <source>Solved in %1. No rank in the Top 10.</source>
-        <translation>%1 で完成。Top 10 には入りませんでした。</translation>
+        <translation>%1で完成。TOP 10には入りませんでした。</translation>
     </message>
     <message>
         <source>Saved: %1, rank %2.</source>
-        <translation>保存しました: %1、%2 位。</translation>
+        <translation>%1を%2位で保存しました。</translation>
     </message>
     <message>
         <source>Press Space to save.</source>
-        <translation>Space キーで保存します。</translation>
+        <translation>スペースキーで保存します。</translation>
     </message>
     <message>
         <source>Press Enter to save.</source>
@@ -383,16 +399,20 @@
     </message>
     <message>
         <source>Tab to OK, then press Space to save.</source>
-        <translation>Tab で OK へ進み、Space キーで保存します。</translation>
+        <translation>タブでOKへ進み、スペースキーで保存します。</translation>
     </message>
     <message>
         <source>Tab to OK, then press Space to close.</source>
-        <translation>Tab で OK へ進み、Space キーで閉じます。</translation>
+        <translation>タブでOKへ進み、スペースキーで閉じます。</translation>
     </message>
     <message>
         <source>%1.%2</source>
         <comment>the seconds after the minutes</comment>
-        <translation>%1.%2 秒</translation>
+        <translation>%1秒%2</translation>
+    </message>
+    <message>
+        <source>Your entry.</source>
+        <translation>今回の記録です。</translation>
     </message>
     <message>
         <source>%1 %2</source>
@@ -416,11 +436,11 @@
     </message>
     <message>
         <source>Rank 1 in %1, name then Enter.</source>
-        <translation>%1で1位です。名前を入力して、エンターを押してください。</translation>
+        <translation>%1で1位。名前を入れてエンター。</translation>
     </message>
     <message>
         <source>Rank %1 in %2, Tab to it, name then Enter.</source>
-        <translation>%2で%1位です。タブでそこへ進み、名前を入力して、エンターを押してください。</translation>
+        <translation>%2で%1位。タブでそこへ進み、名前を入れてエンター。</translation>
     </message>
 </context>
 <context>
@@ -462,67 +482,67 @@
     </message>
     <message>
         <source>Row 1, column 1</source>
-        <translation>1 行目、1 列目</translation>
+        <translation>1行目、1列目</translation>
     </message>
     <message>
         <source>Row 1, column 2</source>
-        <translation>1 行目、2 列目</translation>
+        <translation>1行目、2列目</translation>
     </message>
     <message>
         <source>Row 1, column 3</source>
-        <translation>1 行目、3 列目</translation>
+        <translation>1行目、3列目</translation>
     </message>
     <message>
         <source>Row 1, column 4</source>
-        <translation>1 行目、4 列目</translation>
+        <translation>1行目、4列目</translation>
     </message>
     <message>
         <source>Row 2, column 1</source>
-        <translation>2 行目、1 列目</translation>
+        <translation>2行目、1列目</translation>
     </message>
     <message>
         <source>Row 2, column 2</source>
-        <translation>2 行目、2 列目</translation>
+        <translation>2行目、2列目</translation>
     </message>
     <message>
         <source>Row 2, column 3</source>
-        <translation>2 行目、3 列目</translation>
+        <translation>2行目、3列目</translation>
     </message>
     <message>
         <source>Row 2, column 4</source>
-        <translation>2 行目、4 列目</translation>
+        <translation>2行目、4列目</translation>
     </message>
     <message>
         <source>Row 3, column 1</source>
-        <translation>3 行目、1 列目</translation>
+        <translation>3行目、1列目</translation>
     </message>
     <message>
         <source>Row 3, column 2</source>
-        <translation>3 行目、2 列目</translation>
+        <translation>3行目、2列目</translation>
     </message>
     <message>
         <source>Row 3, column 3</source>
-        <translation>3 行目、3 列目</translation>
+        <translation>3行目、3列目</translation>
     </message>
     <message>
         <source>Row 3, column 4</source>
-        <translation>3 行目、4 列目</translation>
+        <translation>3行目、4列目</translation>
     </message>
     <message>
         <source>Row 4, column 1</source>
-        <translation>4 行目、1 列目</translation>
+        <translation>4行目、1列目</translation>
     </message>
     <message>
         <source>Row 4, column 2</source>
-        <translation>4 行目、2 列目</translation>
+        <translation>4行目、2列目</translation>
     </message>
     <message>
         <source>Row 4, column 3</source>
-        <translation>4 行目、3 列目</translation>
+        <translation>4行目、3列目</translation>
     </message>
     <message>
         <source>Row 4, column 4</source>
-        <translation>4 行目、4 列目</translation>
+        <translation>4行目、4列目</translation>
     </message>
     <message>
         <source>Start a new game</source>
@@ -530,7 +550,7 @@
     </message>
     <message>
         <source>Show the Top 10</source>
-        <translation>Top10 を表示します</translation>
+        <translation>TOP 10を表示します</translation>
     </message>
     <message>
         <source>Show information about the game</source>
@@ -545,83 +565,83 @@
     <name>TForm2</name>
     <message>
         <source>Name, rank 1</source>
-        <translation>1 位の名前</translation>
+        <translation>1位の名前</translation>
     </message>
     <message>
         <source>Time, rank 1</source>
-        <translation>1 位のタイム</translation>
+        <translation>1位のタイム</translation>
     </message>
     <message>
         <source>Name, rank 2</source>
-        <translation>2 位の名前</translation>
+        <translation>2位の名前</translation>
     </message>
     <message>
         <source>Time, rank 2</source>
-        <translation>2 位のタイム</translation>
+        <translation>2位のタイム</translation>
     </message>
     <message>
         <source>Name, rank 3</source>
-        <translation>3 位の名前</translation>
+        <translation>3位の名前</translation>
     </message>
     <message>
         <source>Time, rank 3</source>
-        <translation>3 位のタイム</translation>
+        <translation>3位のタイム</translation>
     </message>
     <message>
         <source>Name, rank 4</source>
-        <translation>4 位の名前</translation>
+        <translation>4位の名前</translation>
     </message>
     <message>
         <source>Time, rank 4</source>
-        <translation>4 位のタイム</translation>
+        <translation>4位のタイム</translation>
     </message>
     <message>
         <source>Name, rank 5</source>
-        <translation>5 位の名前</translation>
+        <translation>5位の名前</translation>
     </message>
     <message>
         <source>Time, rank 5</source>
-        <translation>5 位のタイム</translation>
+        <translation>5位のタイム</translation>
     </message>
     <message>
         <source>Name, rank 6</source>
-        <translation>6 位の名前</translation>
+        <translation>6位の名前</translation>
     </message>
     <message>
         <source>Time, rank 6</source>
-        <translation>6 位のタイム</translation>
+        <translation>6位のタイム</translation>
     </message>
     <message>
         <source>Name, rank 7</source>
-        <translation>7 位の名前</translation>
+        <translation>7位の名前</translation>
     </message>
     <message>
         <source>Time, rank 7</source>
-        <translation>7 位のタイム</translation>
+        <translation>7位のタイム</translation>
     </message>
     <message>
         <source>Name, rank 8</source>
-        <translation>8 位の名前</translation>
+        <translation>8位の名前</translation>
     </message>
     <message>
         <source>Time, rank 8</source>
-        <translation>8 位のタイム</translation>
+        <translation>8位のタイム</translation>
     </message>
     <message>
         <source>Name, rank 9</source>
-        <translation>9 位の名前</translation>
+        <translation>9位の名前</translation>
     </message>
     <message>
         <source>Time, rank 9</source>
-        <translation>9 位のタイム</translation>
+        <translation>9位のタイム</translation>
     </message>
     <message>
         <source>Name, rank 10</source>
-        <translation>10 位の名前</translation>
+        <translation>10位の名前</translation>
     </message>
     <message>
         <source>Time, rank 10</source>
-        <translation>10 位のタイム</translation>
+        <translation>10位のタイム</translation>
     </message>
     <message>
         <source>Press Esc to close without saving</source>
@@ -660,7 +680,7 @@
     </message>
     <message>
         <source>The Tilvaro developers&apos; logo</source>
-        <translation>Tilvaro 開発者のロゴ</translation>
+        <translation>ティルバロ開発者のロゴ</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "access/interfaces.h"
 
 #include <QAccessible>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -58,6 +59,22 @@ void Announcer::dropSaidLines()
         delete lines_.takeFirst();
 }
 
+namespace {
+// A reader says a window's lone label only when it has three words or more
+// (Orca counts the words between spaces), and Japanese is written without
+// spaces: the line gets one after each ideographic comma and full stop, where
+// a voice pauses anyway; a line still shorter ends in zero-width spaces, which
+// no voice says.
+QString inWords(const QString &line)
+{
+    static const QRegularExpression unspaced(QStringLiteral("([、。])(?=\\S)"));
+    QString spaced = QString(line).replace(unspaced, QStringLiteral("\\1 "));
+    for (qsizetype words = spaced.split(u' ', Qt::SkipEmptyParts).size(); words < 3; ++words)
+        spaced += QStringLiteral(" \u200B");
+    return spaced;
+}
+} // namespace
+
 void tellWithWindow(QWidget *window, const QString &line)
 {
     installAccessibleWidgets();
@@ -72,7 +89,7 @@ void tellWithWindow(QWidget *window, const QString &line)
         told->setFocusPolicy(Qt::NoFocus);
         told->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    told->setAccessibleName(line);
+    told->setAccessibleName(inWords(line));
     told->show();
 }
 

@@ -15,7 +15,5 @@ class ReaderName
 inline constexpr char ReaderNameProperty[] = "readerName";
 
 // Screen readers name `control` (a widget or a menu item) `name`, in the player's
-// language; its caption on the screen stays as it is. In a language whose
-// readers hear the captions as they stand (Japanese: its names are the captions),
-// the control is read as the toolkit reads it, a menu item with its description.
+// language, a name a voice says right; its caption on the screen stays as it is.
 void nameForScreenReaders(QObject *control, const QString &name);
