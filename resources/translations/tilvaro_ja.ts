@@ -163,11 +163,11 @@
     </message>
     <message>
         <source>another copy of Tilvaro is saving it</source>
-        <translation>ほかの Tilvaro が保存中です</translation>
+        <translation>別に起動しているゲームが保存中です</translation>
     </message>
     <message>
         <source>&apos;%1&apos; is locked by another copy of Tilvaro, which is saving</source>
-        <translation>ほかの Tilvaro が保存中のため、&apos;%1&apos; がロックされています</translation>
+        <translation>別に起動しているゲームが保存中のため、&apos;%1&apos; がロックされています</translation>
     </message>
     <message>
         <source>you may not write to the file</source>
@@ -665,7 +665,7 @@
     </message>
     <message>
         <source>Meanwhile another copy of Tilvaro changed the Top 10, and the time %1 no longer makes it. The record is not saved.</source>
-        <translation>この間にほかの Tilvaro が TOP 10 を書き換えたため、タイム %1 は 10位以内に入らなくなりました。記録は保存されません。</translation>
+        <translation>この間に、別に起動しているゲームが TOP 10 を書き換えたため、タイム %1 は10位以内に入らなくなりました。記録は保存されません。</translation>
     </message>
 </context>
 <context>
