@@ -186,8 +186,7 @@ void TForm1::Button3Click()
 {
     const std::unique_ptr<TForm2, ModalForm::Releaser> form(new TForm2(this, RankFileName));
     Form2 = form.get();
-    if (const std::optional<StoredTable> stored = ReadRankFile(RankFileName))
-        form->setFieldTexts(stored->table);
+    form->setFieldTexts(readShownTable(RankFileName).table);
     // A screen reader reads the whole table as the dialog opens.
     tellWithWindow(form.get(), spokenTable(form->fieldTexts()));
     form->ShowModal();

@@ -254,13 +254,13 @@ RankTable placeFinish(const RankTable &table, int rank, const QString &clockText
     return placed;
 }
 
-std::optional<RankTable> placeNamedFinish(const std::optional<RankTable> &stored, const QString &name,
-                                          const QString &clockText)
+std::optional<PlacedFinish> placeNamedFinish(const std::optional<RankTable> &stored, const QString &name,
+                                             const QString &clockText)
 {
     const std::optional<int> rank = stored ? rankForFinish(*stored, finishTimeOf(clockText)) : 1;
     if (!rank)
         return std::nullopt;
-    RankTable placed = placeFinish(stored.value_or(defaultRankTable()), *rank, clockText);
-    placed[2 * *rank - 2] = name;
+    PlacedFinish placed{*rank, placeFinish(stored.value_or(defaultRankTable()), *rank, clockText)};
+    placed.table[2 * placed.rank - 2] = name;
     return placed;
 }

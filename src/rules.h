@@ -107,9 +107,18 @@ std::optional<int> rankForFinish(const RankTable &table, const FinishTime &finis
 // the entries from that rank down move one rank lower, and the tenth is dropped.
 RankTable placeFinish(const RankTable &table, int rank, const QString &clockText);
 
-// A finish's entry, the typed name and the clock text, placed by the same rank rule
-// into a table read afresh: `stored` nothing means no file, where it takes rank 1
-// among the defaults. Nothing when its time makes no rank there. Throws AppError
-// like rankForFinish for a stored time the search cannot read.
-std::optional<RankTable> placeNamedFinish(const std::optional<RankTable> &stored, const QString &name,
-                                          const QString &clockText);
+// A finish placed in the Top 10: its rank, 1 to 10, and the table with its entry.
+struct PlacedFinish
+{
+    int rank;
+    RankTable table;
+    bool operator==(const PlacedFinish &) const = default;
+};
+
+// A finish's entry, the typed name and the clock text, placed in the table read from
+// the ranking file: `stored` nothing means no file, where it takes rank 1 among the
+// defaults; else rankForFinish decides. Nothing when its time makes no rank there.
+// The one home of the rank of a finish: whoever shows or saves one takes it from here.
+// Throws AppError like rankForFinish for a stored time the search cannot read.
+std::optional<PlacedFinish> placeNamedFinish(const std::optional<RankTable> &stored, const QString &name,
+                                             const QString &clockText);

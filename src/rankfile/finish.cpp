@@ -12,16 +12,22 @@ RankTable FinishEntry::tableWithName(const QString &name) const
     return named;
 }
 
+ShownTable readShownTable(const RankFilePlace &place)
+{
+    if (const std::optional<StoredTable> stored = ReadRankFile(place))
+        return {stored->table, stored->bytes};
+    return {defaultRankTable(), std::nullopt};
+}
+
 FinishEntry openFinishEntry(const RankFilePlace &place, const QString &clockText)
 {
-    FinishEntry entry{place, clockText, 1, defaultRankTable(), {}, {}, 0};
-    if (const std::optional<StoredTable> stored = ReadRankFile(place)) {
-        entry.loaded = stored->bytes;
-        entry.table = stored->table;
-        entry.rank = rankForFinish(stored->table, finishTimeOf(clockText)).value_or(0);
+    const ShownTable shown = readShownTable(place);
+    FinishEntry entry{place, clockText, 0, shown.table, shown.loaded, {}};
+    const std::optional<RankTable> stored = shown.loaded ? std::optional<RankTable>(shown.table) : std::nullopt;
+    if (const std::optional<PlacedFinish> placed = placeNamedFinish(stored, QString(), clockText)) {
+        entry.rank = placed->rank;
+        entry.table = placed->table;
     }
-    if (entry.rank != 0)
-        entry.table = placeFinish(entry.table, entry.rank, clockText);
     return entry;
 }
 
@@ -30,19 +36,17 @@ SavedFinish saveFinish(FinishEntry &entry, const QString &name)
     Q_ASSERT(entry.holdsNewRecord());
     RankFileLock lock(entry.place);
     const std::optional<StoredTable> now = lock.read();
-    if (entry.attempted && now && now->table == *entry.attempted)
-        return {entry.attemptedRank, {}};
+    if (entry.attempted && now && now->table == entry.attempted->table)
+        return {entry.attempted->rank, {}};
     const std::optional<QByteArray> bytesNow = now ? std::optional<QByteArray>(now->bytes) : std::nullopt;
-    if (bytesNow == entry.loaded) {
-        entry.attempted = entry.tableWithName(name);
-        entry.attemptedRank = entry.rank;
-        return {entry.rank, lock.write(*entry.attempted)};
-    }
-    const std::optional<RankTable> stored = now ? std::optional<RankTable>(now->table) : std::nullopt;
-    const std::optional<RankTable> placed = placeNamedFinish(stored, name, entry.clockText);
+    // Unchanged since it was opened: the table shown. Else placed again in the table
+    // another copy left.
+    const std::optional<PlacedFinish> placed =
+        bytesNow == entry.loaded
+            ? std::optional<PlacedFinish>(PlacedFinish{entry.rank, entry.tableWithName(name)})
+            : placeNamedFinish(now ? std::optional<RankTable>(now->table) : std::nullopt, name, entry.clockText);
     if (!placed)
         return {};
-    entry.attempted = *placed;
-    entry.attemptedRank = *rankForFinish(stored.value_or(defaultRankTable()), finishTimeOf(entry.clockText));
-    return {entry.attemptedRank, lock.write(*placed)};
+    entry.attempted = placed;
+    return {placed->rank, lock.write(placed->table)};
 }
