@@ -67,7 +67,7 @@ void TForm2::setUp()
                    Label8, Label9, Label10, Label11, Label12, Label14, Label13, SpeedButton1};
     components_.append(QList<QObject *>(fields_.begin(), fields_.end()));
     for (int n = 2; n <= 20; n += 2)
-        condenseToFit(field(n), QStringLiteral("9:59:59:9"));
+        condenseToFit(field(n), FreeTime);
 
     // Names are stored in CP932: the few characters that input methods type under
     // other code points than CP932's become CP932's own as they are typed, so the

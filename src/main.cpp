@@ -34,9 +34,6 @@
 TForm1 *Form1 = nullptr;
 
 namespace {
-constexpr int FirstCell = 8;
-constexpr int LastCell = 23;
-
 // The program's one pseudo-random generator.
 std::mt19937 &randomGenerator()
 {
@@ -44,10 +41,18 @@ std::mt19937 &randomGenerator()
     return generator;
 }
 
-std::uint32_t seedFromTimeOfDay()
+std::chrono::nanoseconds systemTimeOfDay()
 {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return std::uint32_t(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch());
+}
+
+// All 64 bits of the count: its lower 32 alone would reach 2^32 of the
+// 15!/2 boards, one in 150.
+void reseed(std::mt19937 &generator, std::chrono::nanoseconds timeOfDay)
+{
+    const auto count = std::uint64_t(timeOfDay.count());
+    std::seed_seq seed{std::uint32_t(count), std::uint32_t(count >> 32)};
+    generator.seed(seed);
 }
 } // namespace
 
@@ -65,7 +70,7 @@ QColor cellColour(CellColour colour)
 
 // ---- The main window -------------------------------------------------------
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent), seedSource(seedFromTimeOfDay)
+TForm1::TForm1(QWidget *parent) : QWidget(parent), timeOfDay(systemTimeOfDay)
 {
     setupUi(this);
     setLayoutFontsInPixels(this);
@@ -160,7 +165,7 @@ void TForm1::FormCreate()
 void TForm1::Button1Click()
 {
     std::mt19937 &generator = randomGenerator();
-    generator.seed(seedSource());
+    reseed(generator, timeOfDay());
     // Ticks already due belong to the game that is being left.
     Timer1->skipDueTicks();
     Label2->setText(QStringLiteral("0:00:00:0"));
@@ -201,7 +206,8 @@ void TForm1::Information1Click()
 
 void TForm1::NumMove(Panel *sender)
 {
-    const int cell = StrToInt(sender->objectName().mid(1, 2));
+    const auto index = std::find(cells_.cbegin(), cells_.cend(), sender) - cells_.cbegin();
+    const int cell = cellNumberAt(int(index));
     const Board board = readBoard();
     const std::optional<Board> next = slideTowardGap(board, cell);
     if (!next)
@@ -234,7 +240,7 @@ void TForm1::ArrowKey(Qt::Key key)
         announcer_->announce(spokenBlocked(arrow, readBoard()));
         return;
     }
-    Panel *panel = cells_.at(std::size_t(4 * (*cell / 10 - 1) + *cell % 10 - 1));
+    Panel *panel = cells_.at(std::size_t(boardIndexOf(*cell)));
     if (panel->isEnabled())
         NumMove(panel);
 }

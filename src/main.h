@@ -35,7 +35,7 @@
 #include <QWidget>
 
 #include <array>
-#include <cstdint>
+#include <chrono>
 #include <functional>
 
 class Announcer;
@@ -59,14 +59,15 @@ public:
     TickTimer *Timer1;
 
     // The window's components in the order of their creation; the board's
-    // cells stand at indexes 8 to 23 in row-major order.
+    // cells stand at indexes FirstCellComponent (8) to 23 in row-major order.
+    static constexpr int FirstCellComponent = 8;
     const QList<QObject *> &Components() const { return components_; }
     // The cell at component index 8 to 23.
-    Panel *cellAt(int index) const { return cells_.at(index - 8); }
+    Panel *cellAt(int index) const { return cells_.at(std::size_t(index - FirstCellComponent)); }
 
-    // Where Start takes the seed of the deal's generator: the time of day.
-    // Tests replace it.
-    std::function<std::uint32_t()> seedSource;
+    // Where Start takes the time of day that reseeds the deal's generator, every
+    // bit of it, so that every solvable board can be dealt. Tests replace it.
+    std::function<std::chrono::nanoseconds()> timeOfDay;
 
     // Where the ranking file lives for this executable, set by FormCreate; the
     // Top-10 dialogs read and save there. Tests put it elsewhere.
@@ -124,7 +125,7 @@ private:
     void openMenuByKey();
 
     QList<QObject *> components_;
-    std::array<Panel *, 16> cells_{};
+    std::array<Panel *, CellCount> cells_{};
     Announcer *announcer_;
     // Where the keyboard is while the board has it and the keys are in use.
     FocusFrame *boardFrame_;

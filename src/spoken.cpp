@@ -24,10 +24,10 @@ QString listed(const QStringList &items)
 QString spokenBoard(const Board &board)
 {
     QStringList rows;
-    for (std::size_t r = 0; r < 4; ++r) {
+    for (std::size_t r = 0; r < BoardSide; ++r) {
         QStringList row;
-        for (std::size_t c = 0; c < 4; ++c) {
-            const QString &caption = board[4 * r + c];
+        for (std::size_t c = 0; c < BoardSide; ++c) {
+            const QString &caption = board[BoardSide * r + c];
             row << (caption.isEmpty() ? Spoken::tr("gap") : caption);
         }
         rows << Spoken::tr("Row %1: %2.").arg(r + 1).arg(row.join(QLatin1Char(' ')));
@@ -41,7 +41,7 @@ QString spokenMove(const Board &before, const Board &after)
     const int to = gapIndex(after);
     if (from < 0 || to < 0 || from == to)
         return {};
-    const int step = from / 4 == to / 4 ? 1 : 4;
+    const int step = from / BoardSide == to / BoardSide ? 1 : BoardSide;
     // The moved tiles now stand between the new gap and the old one, in reading order.
     QStringList tiles;
     for (int i = std::min(from, to); i <= std::max(from, to); i += step)
@@ -56,7 +56,7 @@ QString spokenMove(const Board &before, const Board &after)
 QString spokenGap(const Board &board)
 {
     const int gap = gapIndex(board);
-    return gap < 0 ? QString() : Spoken::tr("Gap at row %1, column %2.").arg(gap / 4 + 1).arg(gap % 4 + 1);
+    return gap < 0 ? QString() : Spoken::tr("Gap at row %1, column %2.").arg(gap / BoardSide + 1).arg(gap % BoardSide + 1);
 }
 
 QString spokenTime(QStringView clock)
@@ -150,5 +150,5 @@ QString spokenLines(const QStringList &lines)
 
 QString spokenSaved(const QString &name, int rank)
 {
-    return Spoken::tr("Saved: %1, rank %2.").arg(name.isEmpty() ? QStringLiteral("Nothing") : name).arg(rank);
+    return Spoken::tr("Saved: %1, rank %2.").arg(name.isEmpty() ? QString(FreeName) : name).arg(rank);
 }

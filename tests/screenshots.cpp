@@ -86,7 +86,7 @@ int main(int argc, char **argv)
     // A game a few seconds in, then its last move: the clock stops, the board freezes.
     // The deal's seed and the clock are fixed, so that the picture comes out the
     // same every time.
-    form.seedSource = [] { return 20261215u; };
+    form.timeOfDay = [] { return std::chrono::nanoseconds(20261215); };
     form.Button1Click();
     form.Label2->setText(QStringLiteral("0:00:12:4"));
     ok &= save(&form, folder, QStringLiteral("main-playing"));
