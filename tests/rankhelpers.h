@@ -4,6 +4,7 @@
 // as another user, locks looked at from outside, and a test's own folder.
 
 #include "filehelpers.h"
+#include "rankfiletext.h"
 #include "base/error.h"
 #include "rankfile/bytes.h"
 #include "rankfile/save.h"
@@ -27,17 +28,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-inline QByteArray scrambled(const QByteArray &plain) { return scrambleText(plain); }
-
-// A file whose lines hold these unscrambled byte values.
-inline QByteArray fileOf(const QByteArrayList &plainValues)
-{
-    QByteArray bytes;
-    for (const QByteArray &value : plainValues)
-        bytes += scrambled(value) + "\r\n";
-    return bytes;
-}
 
 inline RankTable tableOf(const QStringList &values)
 {

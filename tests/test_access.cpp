@@ -3,6 +3,7 @@
 
 #include "main.h"
 #include "inf.h"
+#include "rankfiletext.h"
 #include "access/announcer.h"
 #include "lank.h"
 #include "platform/application.h"
@@ -296,10 +297,10 @@ private slots:
     // A finish too slow for the Top 10 is told so with the dialog.
     void aFinishWithoutARankIsToldSo()
     {
-        QByteArray file;
+        QStringList table;
         for (int k = 1; k <= 10; ++k)
-            file += TForm1::ScrambleText("Ann") + "\r\n" + TForm1::ScrambleText("0:00:00:0") + "\r\n";
-        put(form->RankFileName.path, file);
+            table << QStringLiteral("Ann") << QStringLiteral("0:00:00:0");
+        put(form->RankFileName.path, fileOfTexts(table));
         setBoard(*form, "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 _ 15");
         form->Timer1->setEnabled(true);
         press(*form, Qt::Key_B);

@@ -15,6 +15,7 @@
 #include "boardhelpers.h"
 #include "dialoghelpers.h"
 #include "filehelpers.h"
+#include "rankfiletext.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -371,11 +372,10 @@ private slots:
         QVERIFY(!form->P11->isEnabled());
 
         // The file: twenty scrambled lines; the name in CP932, "山田" being 8E 52 93 63.
-        const QByteArray name = QByteArray("Yamada ") + QByteArray::fromHex("8E529363");
-        QByteArray expected = TForm1::ScrambleText(name) + "\r\n" + TForm1::ScrambleText(clock.toLatin1()) + "\r\n";
+        QByteArrayList expected{QByteArray("Yamada ") + QByteArray::fromHex("8E529363"), clock.toLatin1()};
         for (int k = 2; k <= 10; ++k)
-            expected += TForm1::ScrambleText("Nothing") + "\r\n" + TForm1::ScrambleText("9:59:59:9") + "\r\n";
-        QCOMPARE(contents(rankFile()), expected);
+            expected << "Nothing" << "9:59:59:9";
+        QCOMPARE(contents(rankFile()), fileOf(expected));
 
         RankTable seen;
         QVERIFY(withDialog([&] { form->Button3Click(); }, [&](TForm2 *dialog) {
