@@ -40,8 +40,7 @@ inline bool readIntOptions(int argc, char **argv, std::initializer_list<IntOptio
 class OffscreenGame
 {
 public:
-    OffscreenGame(int &argc, char **argv) : app(offscreen(argc), argv) { Form1 = &form; }
-    ~OffscreenGame() { Form1 = nullptr; }
+    OffscreenGame(int &argc, char **argv) : app(offscreen(argc), argv) {}
     OffscreenGame(const OffscreenGame &) = delete;
     OffscreenGame &operator=(const OffscreenGame &) = delete;
 

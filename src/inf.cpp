@@ -10,7 +10,6 @@
 
 #include <QFontMetrics>
 
-QPointer<TForm3> Form3;
 
 namespace {
 // The title's font is taller than its label: the label grows to the font's full

@@ -6,7 +6,6 @@
 #include "ui_inf.h"
 
 #include <QList>
-#include <QPointer>
 
 class Announcer;
 
@@ -32,6 +31,3 @@ private:
     QList<QObject *> components_;
     Announcer *announcer_;
 };
-
-// The dialog in use, if one is.
-extern QPointer<TForm3> Form3;

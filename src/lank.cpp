@@ -18,7 +18,6 @@
 
 #include <utility>
 
-QPointer<TForm2> Form2;
 
 namespace {
 // The end of every box after a failed OK: Esc leaves the dialog unsaved.

@@ -8,7 +8,6 @@
 #include "ui_lank.h"
 
 #include <QList>
-#include <QPointer>
 
 #include <array>
 #include <optional>
@@ -75,6 +74,3 @@ private:
     QList<QObject *> components_;
     std::array<Edit *, 20> fields_{};
 };
-
-// The dialog in use, if one is.
-extern QPointer<TForm2> Form2;

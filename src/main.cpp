@@ -31,8 +31,6 @@
 #include <random>
 #include <utility>
 
-TForm1 *Form1 = nullptr;
-
 namespace {
 // The program's one pseudo-random generator.
 std::mt19937 &randomGenerator()
@@ -190,7 +188,6 @@ void TForm1::Button2Click()
 void TForm1::Button3Click()
 {
     const std::unique_ptr<TForm2, ModalForm::Releaser> form(new TForm2(this, RankFileName));
-    Form2 = form.get();
     form->setFieldTexts(readShownTable(RankFileName).table);
     // A screen reader reads the whole table as the dialog opens.
     tellWithWindow(form.get(), spokenTable(form->fieldTexts()));
@@ -200,7 +197,6 @@ void TForm1::Button3Click()
 void TForm1::Information1Click()
 {
     const std::unique_ptr<TForm3, ModalForm::Releaser> form(new TForm3(this));
-    Form3 = form.get();
     form->ShowModal();
 }
 
@@ -324,7 +320,6 @@ void TForm1::placeFinishTime(const QString &clockText)
 {
     const FinishEntry entry = openFinishEntry(RankFileName, clockText);
     const std::unique_ptr<TForm2, ModalForm::Releaser> form(new TForm2(this, entry));
-    Form2 = form.get();
     tellWithWindow(form.get(), spokenFinish(clockText, entry.rank));
     form->ShowModal();
     if (!form->savedLine.isEmpty())

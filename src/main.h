@@ -108,10 +108,6 @@ public:
     // Where the game speaks to a screen reader.
     const Announcer &announcer() const { return *announcer_; }
 
-    // The ranking file's scramble: byte k (counted from 1) plus or minus k, modulo 256.
-    static QByteArray ScrambleText(const QByteArray &text) { return scrambleText(text); }
-    static QByteArray UnscrambleText(const QByteArray &text) { return unscrambleText(text); }
-
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -132,6 +128,3 @@ private:
     // The line of the move being made; the finish tells it with the time.
     QString moveLine_;
 };
-
-// The window that runs, while main() runs it.
-extern TForm1 *Form1;

@@ -191,9 +191,6 @@ int main(int argc, char **argv)
     startMessages().clear();
 
     TForm1 form;
-    Form1 = &form;
     showCentred(&form);
-    const int code = Application::exec();
-    Form1 = nullptr;
-    return code;
+    return Application::exec();
 }

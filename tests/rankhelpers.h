@@ -3,6 +3,7 @@
 // What the ranking file's tests share: tables and files of known values, a save run
 // as another user, locks looked at from outside, and a test's own folder.
 
+#include "filefaults.h"
 #include "filehelpers.h"
 #include "rankfiletext.h"
 #include "base/error.h"
@@ -28,6 +29,17 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+// Locks the file and saves the table, a save of its own as OK makes one for a finish;
+// a table that cannot be stored fails before any file step (no folder made). Returns
+// the lock's warning.
+inline QString WriteRankFile(const RankFilePlace &place, const RankTable &table)
+{
+    if (!place.path.isEmpty())
+        rankFileBytesFromValues(table);
+    RankFileLock lock(place);
+    return lock.write(table);
+}
 
 inline RankTable tableOf(const QStringList &values)
 {

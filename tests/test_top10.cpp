@@ -14,8 +14,7 @@
 #include "platform/ticktimer.h"
 #include "boardhelpers.h"
 #include "dialoghelpers.h"
-#include "filehelpers.h"
-#include "rankfiletext.h"
+#include "rankhelpers.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -39,14 +38,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const char *OneMoveLeft = "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 _ 15";
-
-RankTable tableOf(const QStringList &values)
-{
-    RankTable table;
-    for (int n = 0; n < 20; ++n)
-        table[n] = values.value(n);
-    return table;
-}
 
 // Ten entries, each a minute slower than the one above: rank k at 0:0k:00:0.
 RankTable minutesTable()
@@ -501,7 +492,7 @@ private slots:
         }
         QVERIFY(!opened);
         QCOMPARE(boxes, QStringList{box});
-        QVERIFY(!Form2); // as it was: the placing made no dialog to hold the entry
+        QVERIFY(form->findChildren<TForm2 *>().isEmpty()); // the placing made no dialog to hold the entry
         QCOMPARE(contents(rankFile()), file);
         QVERIFY(!form->gameRunning());
         QVERIFY(!form->P11->isEnabled());

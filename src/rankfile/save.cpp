@@ -3,6 +3,7 @@
 #include "rankfile/save.h"
 
 #include "base/error.h"
+#include "rankfile/steps.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,8 +22,6 @@
 
 namespace {
 
-const QString InjectedReason = QStringLiteral("injected fault");
-
 QString shownPath(const RankFilePlace &place)
 {
     return QDir::toNativeSeparators(place.path);
@@ -38,28 +37,16 @@ QString shownPath(const RankFilePlace &place)
     throw AppError(cannotSaveMessage(place, reason));
 }
 
-// The reason a test injects at this step of a save, if any.
-std::optional<QString> injectedAtSaveStep(int step)
-{
-    if (InjectedRankFileFault.atSaveStep)
-        InjectedRankFileFault.atSaveStep(step);
-    if (InjectedRankFileFault.saveStep == step)
-        return InjectedReason;
-    return std::nullopt;
-}
-
 void saveStep(const RankFilePlace &place, int step)
 {
-    if (const std::optional<QString> reason = injectedAtSaveStep(step))
+    if (const std::optional<QString> reason = faultAtSaveStep(step))
         failSaving(place, *reason);
 }
 
 void readStep(const RankFilePlace &place, int step)
 {
-    if (InjectedRankFileFault.atReadStep)
-        InjectedRankFileFault.atReadStep(step);
-    if (InjectedRankFileFault.readStep == step)
-        failReading(place, InjectedReason);
+    if (const std::optional<QString> reason = faultAtReadStep(step))
+        failReading(place, *reason);
 }
 
 QString nodeKind(mode_t mode)
@@ -323,7 +310,7 @@ QString writeInPlace(const RankFilePlace &place, const WalkedFile &target, const
     if (::ftruncate(file.fd(), off_t(size)) != 0)
         failSaving(place, qt_error_string(errno));
     // The whole table is in the file now: what fails after this is no failed save.
-    if (const std::optional<QString> reason = injectedAtSaveStep(int(lines.size()) + 2))
+    if (const std::optional<QString> reason = faultAtSaveStep(int(lines.size()) + 2))
         return notSynced(place, *reason);
     return ::fsync(file.fd()) == 0 ? QString() : notSynced(place, qt_error_string(errno));
 }
@@ -383,8 +370,7 @@ void RankFileLock::take()
                                    : openToLock(file_.folder.fd(), lockName, true);
         if (!file.isOpen())
             return; // nothing this copy may write: its save fails when it writes, blocking none
-        if (InjectedRankFileFault.atLocking)
-            InjectedRankFileFault.atLocking();
+        beforeLocking();
         const Locking locking = lockForWriting(file.fd());
         if (locking == Locking::ReadersOnly || locking == Locking::Unsupported)
             return; // no saving copy holds it, or a file system without locks
@@ -474,18 +460,10 @@ QString RankFileLock::write(const RankTable &table)
 
     // The new table is in place: the save has happened. The rename itself reaches the
     // disk only with its folder, which a folder the player may not list cannot give.
-    if (const std::optional<QString> reason = injectedAtSaveStep(int(lines.size()) + 2))
+    if (const std::optional<QString> reason = faultAtSaveStep(int(lines.size()) + 2))
         return notSynced(place_, *reason);
     const OpenFile synced(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!synced.isOpen() || ::fsync(synced.fd()) != 0)
         return notSynced(place_, qt_error_string(errno));
     return {};
-}
-
-QString WriteRankFile(const RankFilePlace &place, const RankTable &table)
-{
-    if (!place.path.isEmpty())
-        rankFileBytesFromValues(table); // a value that cannot be stored fails before any file step
-    RankFileLock lock(place);
-    return lock.write(table);
 }
