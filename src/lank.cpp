@@ -27,14 +27,13 @@ QString escapeLeaves()
 }
 } // namespace
 
-TForm2::TForm2(QWidget *owner, RankFilePlace place)
-    : ModalForm(owner), place(std::move(place)), newEntryRank(0)
+TForm2::TForm2(QWidget *owner) : ModalForm(owner), newEntryRank(0)
 {
     setUp();
 }
 
 TForm2::TForm2(QWidget *owner, FinishEntry entry)
-    : ModalForm(owner), place(entry.place), newEntryRank(entry.rank), entry_(std::move(entry))
+    : ModalForm(owner), newEntryRank(entry.rank), entry_(std::move(entry))
 {
     setUp();
     setFieldTexts(entry_->table);
@@ -147,7 +146,7 @@ void TForm2::Button1Click()
             // Unless the table is too long without it: that is the file's fault.
             const RankTable stored = entry_->tableWithName(QString());
             if (!rankTableStorable(stored))
-                throw AppError(cannotSaveMessage(place, QStringLiteral("Top 10 の記録が長すぎて書き戻せません")) + u'\n'
+                throw AppError(cannotSaveMessage(entry_->place, QStringLiteral("Top 10 の記録が長すぎて書き戻せません")) + u'\n'
                                + escapeLeaves());
             throw AppError(error.message() + QStringLiteral("\n名前を直してから OK を押してください。") + escapeLeaves());
         }
@@ -171,7 +170,7 @@ void TForm2::Button1Click()
             showErrorBox(Application::title(),
                          QStringLiteral("Top 10 はこの間にほかの Tilvaro で書き換えられ、タイム %1 は 10 位までに入らなくなりました。"
                                         "記録は保存されません。")
-                             .arg(field(2 * newEntryRank)->text()));
+                             .arg(entry_->clockText));
         }
     }
     Close();

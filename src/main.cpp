@@ -156,7 +156,7 @@ void TForm1::writeBoard(const Board &board)
 
 void TForm1::FormCreate()
 {
-    RankFileName = rankFilePlaceFor(executableFolder(QCoreApplication::arguments().value(0)),
+    RankFileName = rankFilePlaceFor(Application::folder(),
                                     userDataFolder(qgetenv("XDG_DATA_HOME"), qgetenv("HOME")));
 }
 
@@ -187,7 +187,7 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click()
 {
-    const std::unique_ptr<TForm2, ModalForm::Releaser> form(new TForm2(this, RankFileName));
+    const std::unique_ptr<TForm2, ModalForm::Releaser> form(new TForm2(this));
     form->setFieldTexts(readShownTable(RankFileName).table);
     // A screen reader reads the whole table as the dialog opens.
     tellWithWindow(form.get(), spokenTable(form->fieldTexts()));

@@ -180,7 +180,7 @@ int main(int argc, char **argv)
         qputenv("QT_XCB_NO_MITSHM", "1");
 
     qInstallMessageHandler(startMessageHandler);
-    Application app(argc, argv);
+    Application app(argc, argv, folder);
     qInstallMessageHandler(nullptr);
     toolkitMessageHandler = qInstallMessageHandler(playMessageHandler);
     // Later plugins too, whatever the toolkit did at its start.

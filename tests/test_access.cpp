@@ -454,7 +454,7 @@ private slots:
     // to right.
     void namesAreReadWhole()
     {
-        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get(), form->RankFileName));
+        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get()));
         top10->field(3)->setReadOnly(false); // rank 2's name: the new record
         top10->show();
         for (const QString &name : {QStringLiteral("Ann"), QStringLiteral("Nothing"), QStringLiteral("山田")}) {
@@ -485,7 +485,7 @@ private slots:
     // are read-only; the new record's name field takes the edit, as typing would.
     void readOnlyFieldsRefuseEditsFromAScreenReader()
     {
-        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get(), form->RankFileName));
+        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get()));
         top10->field(3)->setReadOnly(false); // rank 2's name: the new record
         for (int n : {1, 2, 3, 4}) {
             Edit *field = top10->field(n);
@@ -511,7 +511,7 @@ private slots:
     // offers no text of its own; and a time field's text whole, offset for offset.
     void aNameWithANulReachesAScreenReaderWhole()
     {
-        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get(), form->RankFileName));
+        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get()));
         RankTable table = top10->fieldTexts();
         const QString nul = QStringLiteral("An") + QChar(0) + QStringLiteral("n");
         table[0] = table[3] = nul;
@@ -533,7 +533,7 @@ private slots:
 
     void dialogFieldsAndButtonsAreNamed()
     {
-        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get(), form->RankFileName));
+        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get()));
         for (int k = 1; k <= 10; ++k) {
             QCOMPARE(accessibleText(top10->field(2 * k - 1), QAccessible::Name), QStringLiteral("Rank %1: free.").arg(k));
             QCOMPARE(accessibleText(top10->field(2 * k), QAccessible::Name), QStringLiteral("Time, rank %1").arg(k));
