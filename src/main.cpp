@@ -71,6 +71,36 @@ QColor cellColour(CellColour colour)
 TForm1::TForm1(QWidget *parent) : QWidget(parent), timeOfDay(systemTimeOfDay)
 {
     setupUi(this);
+    setUpLook();
+    Timer1 = new TickTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    announcer_ = new Announcer(this);
+
+    cells_ = {P11, P12, P13, P14, P21, P22, P23, P24, P31, P32, P33, P34, P41, P42, P43, P44};
+    components_ = {PanelTop, Label1, Label2, Button1, Button2, Button3, Button4, PanelBottom};
+    components_.append(QList<QObject *>(cells_.begin(), cells_.end()));
+    components_.append({Timer1, PopupMenu1, N1, N101, Information1, N2, Exit1});
+    connectHandlers();
+    // The board takes the keyboard while a game runs, so that a stray Space or
+    // Enter cannot deal again; only Tab reaches it, after Inf and before Start.
+    PanelBottom->setFocusPolicy(Qt::TabFocus);
+    PanelBottom->setAccessibleName(ReaderName::tr("Board"));
+    PanelBottom->installEventFilter(this);
+    Button1->installEventFilter(this);
+    new ArrowKeys(this, [this](Qt::Key key) { ArrowKey(key); });
+    // Made last, so that it sees every key and click first.
+    boardFrame_ = new FocusFrame(PanelBottom);
+    connect(boardFrame_, &FocusFrame::shownChanged, Button1, qOverload<>(&QWidget::update));
+
+    ColorSet();
+    Button1->setFocus();
+    FormCreate();
+}
+
+// The window as laid out, in the substitute fonts, of fixed size, and named for
+// screen readers where its captions do not say it.
+void TForm1::setUpLook()
+{
     setLayoutFontsInPixels(this);
     // The window's texts are its fixed captions, digits and Japanese menu items,
     // all in the substitute fonts.
@@ -97,15 +127,11 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), timeOfDay(systemTimeOfDay)
     condenseToFit(Label2);
     PanelTop->setBackgroundRole(QPalette::ToolTipBase);
     PanelBottom->setBackgroundRole(QPalette::ToolTipBase);
-    Timer1 = new TickTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    announcer_ = new Announcer(this);
+}
 
-    cells_ = {P11, P12, P13, P14, P21, P22, P23, P24, P31, P32, P33, P34, P41, P42, P43, P44};
-    components_ = {PanelTop, Label1, Label2, Button1, Button2, Button3, Button4, PanelBottom};
-    components_.append(QList<QObject *>(cells_.begin(), cells_.end()));
-    components_.append({Timer1, PopupMenu1, N1, N101, Information1, N2, Exit1});
-
+// Each button and its menu item share the button's handler; every cell has NumMove.
+void TForm1::connectHandlers()
+{
     connectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connectHandler(N1, &QAction::triggered, this, &TForm1::Button1Click);
     connectHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -117,20 +143,6 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), timeOfDay(systemTimeOfDay)
     for (Panel *cell : cells_)
         connectHandler(cell, &Panel::clicked, this, [this, cell] { NumMove(cell); });
     connectHandler(Timer1, &TickTimer::timeout, this, &TForm1::Timer1Timer);
-    // The board takes the keyboard while a game runs, so that a stray Space or
-    // Enter cannot deal again; only Tab reaches it, after Inf and before Start.
-    PanelBottom->setFocusPolicy(Qt::TabFocus);
-    PanelBottom->setAccessibleName(ReaderName::tr("Board"));
-    PanelBottom->installEventFilter(this);
-    Button1->installEventFilter(this);
-    new ArrowKeys(this, [this](Qt::Key key) { ArrowKey(key); });
-    // Made last, so that it sees every key and click first.
-    boardFrame_ = new FocusFrame(PanelBottom);
-    connect(boardFrame_, &FocusFrame::shownChanged, Button1, qOverload<>(&QWidget::update));
-
-    ColorSet();
-    Button1->setFocus();
-    FormCreate();
 }
 
 TForm1::~TForm1() = default;

@@ -117,6 +117,8 @@ private:
     // The board as the cells' captions, row by row.
     Board readBoard() const;
     void writeBoard(const Board &board);
+    void setUpLook();
+    void connectHandlers();
     void placeFinishTime(const QString &clockText);
     void openMenuByKey();
 
