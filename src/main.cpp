@@ -392,7 +392,7 @@ void TForm1::openMenuByKey()
     PopupMenu1->setActiveAction(N1);
 }
 
-// T and B, which no button uses, reach the window whichever has the focus;
+// T, B and G, which no button uses, reach the window whichever has the focus;
 // so does Shift+F10, which opens the menu as the Menu key does.
 void TForm1::keyPressEvent(QKeyEvent *event)
 {

@@ -4,9 +4,9 @@
 //
 // The code keeps the names of the window layouts and of their handlers:
 //   tilvaro.cpp                                the program's entry, main()
-//   TForm1 (main.*), Form1                     the main window, and the one that runs
-//   TForm2 (lank.*), Form2                     the Top-10 dialog ("lank": rank); its file in rankfile/
-//   TForm3 (inf.*), Form3                      the information dialog
+//   TForm1 (main.*)                            the main window
+//   TForm2 (lank.*)                            the Top-10 dialog ("lank": rank); its file in rankfile/
+//   TForm3 (inf.*)                             the information dialog
 //   Button1, N1: Button1Click                  Start, as a button and as a menu item
 //   Button2, Exit1: Button2Click               Exit
 //   Button3, N101: Button3Click                Top10, to look at
@@ -21,7 +21,8 @@
 //   Edit1 ... Edit20                           the Top 10's fields: rank k's name is Edit(2k-1), its time Edit(2k)
 //   Label13, Label14                           "Your Time" and a finish time that made no rank
 //   SpeedButton1                               the Top 10's OK (TForm2::Button1Click), the information dialog's "×"
-//   RankFileName, ReadRankFile, WriteRankFile  the ranking file's place (the window's), its reading and writing
+//   RankFileName, ReadRankFile                 the ranking file's place (the window's), its reading;
+//                                              a save is one RankFileLock (rankfile/save.h)
 
 #include "rankfile/bytes.h"
 #include "rankfile/place.h"
