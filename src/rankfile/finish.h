@@ -40,9 +40,10 @@ struct ShownTable
 };
 ShownTable readShownTable(const RankFilePlace &place);
 
-// Reads the file at `place` and places the finish of `clockText` (H:MM:SS:T): with no
-// file it is the first record among the defaults (placeNamedFinish). Throws AppError when the file
-// cannot be read or the search reaches a stored time it cannot read.
+// Reads the file at `place` and places the finish of `clockText` (H:MM:SS:T) by
+// placeNamedFinish: with no file it is the first record among the defaults. Throws
+// AppError when the file cannot be read or the search reaches a stored time it
+// cannot read.
 FinishEntry openFinishEntry(const RankFilePlace &place, const QString &clockText);
 
 // What a save of a finish did: the rank it was saved at, nothing when another copy's
