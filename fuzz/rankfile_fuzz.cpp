@@ -46,13 +46,11 @@ void checkFile(const QByteArray &file)
         fail(("a table read from a file was refused: " + error.message().toUtf8()).constData(), file);
     }
 
-    QByteArray expected;
-    const std::array<QByteArray, 20> lines = storedLinesOf(file);
-    for (int n = 0; n < 20; ++n) {
-        const bool emptyName = n % 2 == 0 && lines[n].isEmpty();
-        expected += (emptyName ? scrambled("Nothing") : lines[n]) + "\r\n";
-    }
-    if (saved != expected)
+    QByteArrayList plain = plainValuesOf(file);
+    for (int n = 0; n < 20; n += 2)
+        if (plain[n].isEmpty())
+            plain[n] = "Nothing";
+    if (saved != fileOf(plain))
         fail("saving what was read changed the lines", file);
     if (rankValuesFromFileBytes(saved) != withNothingForEmptyNames(values))
         fail("a saved table read back differently", file);

@@ -251,7 +251,7 @@ private slots:
         RankTable undecodable = minutesTable();
         undecodable[0] = QString(QChar(char16_t(RankFileByteEscape + 0x80))) + QStringLiteral("ab");
         QTest::newRow("a byte no text decodes to") << rankFileBytesFromValues(undecodable) << undecodable;
-        QTest::newRow("more than twenty lines") << rankFileBytesFromValues(minutesTable()) + "\x6a\x6b\r\n"
+        QTest::newRow("more than twenty lines") << rankFileBytesFromValues(minutesTable()) + fileOf({"ii"})
                                                 << minutesTable();
     }
 
