@@ -6,25 +6,25 @@
 RankFileFault InjectedRankFileFault;
 
 namespace {
-const QString InjectedReason = QStringLiteral("injected fault");
+// Runs the test's own code at the step first, then fails the step it names.
+std::optional<QString> faultAt(int step, const std::function<void(int)> &first, int failing)
+{
+    if (first)
+        first(step);
+    if (failing == step)
+        return QStringLiteral("injected fault");
+    return std::nullopt;
+}
 } // namespace
 
 std::optional<QString> faultAtSaveStep(int step)
 {
-    if (InjectedRankFileFault.atSaveStep)
-        InjectedRankFileFault.atSaveStep(step);
-    if (InjectedRankFileFault.saveStep == step)
-        return InjectedReason;
-    return std::nullopt;
+    return faultAt(step, InjectedRankFileFault.atSaveStep, InjectedRankFileFault.saveStep);
 }
 
 std::optional<QString> faultAtReadStep(int step)
 {
-    if (InjectedRankFileFault.atReadStep)
-        InjectedRankFileFault.atReadStep(step);
-    if (InjectedRankFileFault.readStep == step)
-        return InjectedReason;
-    return std::nullopt;
+    return faultAt(step, InjectedRankFileFault.atReadStep, InjectedRankFileFault.readStep);
 }
 
 void beforeLocking()
