@@ -3,6 +3,13 @@
 # with apt-get, whatever Debian packages of its sets are missing (scripts/deps.sh:
 # run, deb, test, autopkgtest, bench, fuzz, tidy, icons, distro). ./play and ./check call them.
 
+# The toolkit's tools (moc, uic, lrelease) warn at every run under a locale whose
+# character set is not UTF-8, LANG unset included (a container, su -): the build
+# runs in C.UTF-8 there.
+ifneq ($(shell locale charmap 2>/dev/null),UTF-8)
+export LC_ALL := C.UTF-8
+endif
+
 BUILD    ?= build
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
@@ -33,8 +40,9 @@ build:
 
 # The game alone, without the tests and the benchmarks. What is built is shown;
 # the lines of steps that had nothing to do are not, so that a build with
-# nothing to do says nothing.
-NOTHING_DONE := sed -u -E "/^\[ *[0-9]+%\] (Built target|Automatic MOC and UIC for target) /d"
+# nothing to do says nothing. At a terminal make tells CMake so (MAKE_TERMOUT),
+# even through this pipe, and CMake colours some of those lines.
+NOTHING_DONE := sed -u -E "/^\[ *[0-9]+%\] (\x1b\[[0-9;]*m)*(Built target|Automatic MOC and UIC for target) /d"
 game: deps
 	$(configure_game)
 	@bash -o pipefail -c 'cmake --build $(BUILD) --target tilvaro -j $(JOBS) -- --no-print-directory | $(NOTHING_DONE)'
@@ -43,17 +51,18 @@ play run: game
 	@$(BUILD)/src/tilvaro
 
 # `make install PREFIX=~/.local` installs for you alone; for all users, prefer the
-# package. The list of what it installed is kept for `make uninstall` (any later
-# `cmake --install`, the install tests' included, writes install_manifest.txt anew).
+# package. The lists of the files it installed and of the folders it made are
+# kept for `make uninstall` (any later `cmake --install`, the install tests'
+# included, writes install_manifest.txt anew).
 install: game
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
-	@cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
+	@DESTDIR="$(DESTDIR)" sh scripts/install.sh $(BUILD) "$(PREFIX)" $(BUILD)
 
-# Removes what the last `make install` from this build folder installed.
+# Removes what the last `make install` from this build folder installed, and the
+# folders it made where they are left empty.
 uninstall:
 	@test -f $(BUILD)/installed-files.txt || { echo "uninstall: no $(BUILD)/installed-files.txt: nothing was installed from $(BUILD) by make install" >&2; exit 1; }
-	@sh scripts/uninstall.sh $(BUILD)/installed-files.txt
-	@rm $(BUILD)/installed-files.txt
+	@sh scripts/uninstall.sh $(BUILD)/installed-files.txt $(BUILD)/installed-folders.txt
+	@rm -f $(BUILD)/installed-files.txt $(BUILD)/installed-folders.txt
 
 # The Debian packages, source and binary (the game and its -dbgsym), built by
 # dpkg-buildpackage from a copy of the sources: $(BUILD)/deb/tilvaro_1.00_amd64.deb
@@ -86,9 +95,11 @@ icons:
 
 # What this system cannot run (a display case that needs a namespace the kernel
 # refuses, a Qt Test function that needs a tool not installed) is reported as
-# skipped, each with why, under ctest's summary.
+# skipped, each with why, under ctest's summary. The time of a run that passed is
+# kept, with JOBS and the cores, for the check of the README's figures.
 test: build
-	@QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS); status=$$?; \
+	@started=$$(date +%s); QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS); status=$$?; \
+		[ $$status -ne 0 ] || echo "$$(($$(date +%s) - started)) $(JOBS) $$(nproc)" >$(BUILD)/suite-time.txt; \
 		grep -h '^SKIP ' $(BUILD)/Testing/Temporary/LastTest.log 2>/dev/null | sed 's/^/skipped: /'; exit $$status
 
 # Start-up, memory, wake-ups and a click, side by side with sgt-puzzles' fifteen

@@ -89,10 +89,19 @@ trap 'rm -rf "$work"' EXIT
 log=$work/apt-get.log
 errors=$work/errors
 
-# The command for root when this script cannot run apt-get itself: as quiet as
-# the install here, its output in a log of its own, and one line at the end. It
-# goes between single quotes, so it holds none.
-root_command="d=\$(mktemp -d) && export DEBIAN_FRONTEND=noninteractive && { apt-get -q update && apt-get -q -y install --no-install-recommends $missing; } >\"\$d/apt-get.log\" 2>&1 && echo \"installed $missing, and what they need; the log: \$d/apt-get.log\" || { tail -n 20 \"\$d/apt-get.log\"; echo \"apt-get failed; its whole output: \$d/apt-get.log\"; }"
+# The command for root when this script cannot run apt-get itself: this script
+# again, run as root on the sets asked for. A path other than plain letters,
+# digits and / . _ + - goes in double quotes for the shell that su starts, and
+# its single quotes are closed and opened again around su -c's argument.
+case $0 in */*) here=${0%/*} ;; *) here=. ;; esac
+here=$(cd "$here" && pwd)/${0##*/}
+case $here in
+    *[!A-Za-z0-9/._+-]*) here=\"$(printf '%s' "$here" | sed -e 's/[\\"$`]/\\&/g' -e "s/'/'\\\\''/g")\" ;;
+esac
+root_command() {
+    echo "  su -c 'sh $here $*'"
+}
+asked="$*"
 # apt-get's own summary in its output $1: the number of new packages, the
 # download and the disk space, as "<n> packages (<download> <verb>, <disk> on
 # disk)" with <verb> $2; nothing when the output holds no summary.
@@ -130,6 +139,22 @@ if [ "$(id -u)" -eq 0 ]; then
     sudo=""
 elif ! command -v sudo >/dev/null 2>&1; then
     cannot="sudo is not installed, so I cannot install packages myself"
+elif sudo -n true 2>/dev/null; then
+    sudo="sudo"
+else
+    # Asked without a password, sudo says whether it would take one: a user whom
+    # it refuses anyway is asked for nothing.
+    answer=$(LC_ALL=C sudo -n -v 2>&1) || true
+    answer=${answer%.}
+    case $answer in
+        # sudo reads the password from the controlling terminal, which a
+        # terminal on the standard input may not be (su -c starts a session
+        # without one).
+        *"password is required"*)
+            { [ -t 0 ] && : </dev/tty; } 2>/dev/null \
+                || cannot="sudo needs your password and there is no terminal to type it in (run me in a terminal to use sudo)" ;;
+        *) cannot="sudo does not let you install packages${answer:+ (it says: $answer)}" ;;
+    esac
 fi
 if [ -z "${cannot:-}" ] && [ -t 0 ]; then
     printf 'deps: install them now? [Y/n] '
@@ -139,22 +164,23 @@ if [ -z "${cannot:-}" ] && [ -t 0 ]; then
         *) echo "deps: nothing installed; install them as root, or answer y next time"; exit 1 ;;
     esac
 fi
-if [ -n "${sudo+set}" ] || [ -n "${cannot:-}" ]; then
-    :
-elif sudo -n true 2>/dev/null; then
-    sudo="sudo"
-elif ! [ -t 0 ]; then
-    cannot="sudo needs your password and there is no terminal to type it in (run me in a terminal to use sudo)"
-elif sudo -v; then
-    sudo="sudo"
-else
-    cannot="sudo did not let you install packages (its answer is above)"
+if [ -z "${cannot:-}" ] && [ -z "${sudo+set}" ]; then
+    if sudo -v; then
+        sudo="sudo"
+    else
+        cannot="sudo did not let you install packages (its answer is above)"
+    fi
 fi
 if [ -n "${cannot:-}" ]; then
     {
         echo "deps: $cannot."
         echo "deps: install them as root, then run the same command again:"
-        echo "  su -c '$root_command'"
+        root_command "$asked"
+        # ./play's packages are a part of ./check's: both in one trip to root.
+        if [ "$asked" = run ]; then
+            echo "or, with what ./check needs as well:"
+            root_command run deb test
+        fi
         echo "or ask an administrator to run it."
     } >&2
     exit 1

@@ -117,7 +117,7 @@ echo "distro-check: running ./check on $dist ($enter) at $(git log -1 --format='
 # ./check runs under it.
 set +e
 unshare --mount --pid --uts --ipc --fork --kill-child --propagation private -- sh -eu -c '
-    root=$1 enter=$2 dist=$3
+    root=$1 enter=$2 dist=$3 reuse=$4
     hostname "tilvaro-$dist"
     mount --bind "$root" "$root"
     mount -t proc proc "$root/proc"
@@ -126,7 +126,10 @@ unshare --mount --pid --uts --ipc --fork --kill-child --propagation private -- s
     mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
     mount -t tmpfs -o mode=1777,nosuid,nodev tmp "$root/tmp"
     mount -t tmpfs -o mode=755,nosuid,nodev run "$root/run"
+    # On a fresh root, first what the set-up would install, for the suite to
+    # compare with the README.
     run="cd /root/tilvaro && ./check"
+    [ "$reuse" = true ] || run="cd /root/tilvaro && sh scripts/setup-figures.sh >/root/setup-figures.txt && TILVARO_SETUP_FIGURES=/root/setup-figures.txt ./check"
     set -- env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 TILVARO_ALLOW_ROOT=1 ${JOBS:+JOBS="$JOBS"} \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin sh -c "$run"
     if [ "$enter" = pivot_root ]; then
@@ -140,7 +143,7 @@ unshare --mount --pid --uts --ipc --fork --kill-child --propagation private -- s
     else
         chroot "$root" "$@"
     fi
-' sh "$root" "$enter" "$dist" </dev/null
+' sh "$root" "$enter" "$dist" "$reuse" </dev/null
 status=$?
 set -e
 echo "distro-check: ./check on $dist ($enter) ended with status $status after $(($(date +%s) - made)) s" \

@@ -9,6 +9,7 @@
 
 int main(int argc, char **argv)
 {
+    useUtf8Characters();
     Q_INIT_RESOURCE(qtconf);
     const QString folder = executableFolder(argc > 0 ? QFile::decodeName(argv[0]) : QString());
     prepareToolkitStart(folder);

@@ -6,12 +6,17 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFontDatabase>
 
 class TestRankFile : public QObject, RankFileFixture
 {
     Q_OBJECT
 
 private slots:
+    // The font configuration starts at the first font, and where the system's
+    // font cache is stale (as a fresh install can leave it) writes one under
+    // HOME: the player's own, before a row sets a HOME of its own to look into.
+    void initTestCase() { QFontDatabase::families(); }
     void init() { RankFileFixture::init(); }
     void cleanup() { RankFileFixture::cleanup(); }
 

@@ -12,8 +12,11 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+
+#include <langinfo.h>
 
 namespace {
 
@@ -167,6 +170,38 @@ void searchNoPluginsBesideTheExecutable(const QString &folder)
 }
 
 } // namespace
+
+// The toolkit works in UTF-8: under a locale of another character set, LANG
+// unset included (a container, su -), it would switch the character type to
+// UTF-8 itself and warn of it at every start. The program makes that switch
+// first, in the environment that the toolkit reads: the locale's own UTF-8
+// variant where it is installed, else C.UTF-8. The other categories stay, and
+// with them the player's language.
+void useUtf8Characters()
+{
+    std::setlocale(LC_ALL, "");
+    const QByteArray codeset = nl_langinfo(CODESET);
+    if (codeset.compare("UTF-8", Qt::CaseInsensitive) == 0 || codeset.compare("utf8", Qt::CaseInsensitive) == 0) {
+        std::setlocale(LC_ALL, "C");
+        return;
+    }
+    QByteArray utf8 = std::setlocale(LC_CTYPE, nullptr);
+    utf8.truncate(utf8.indexOf('.') < 0 ? utf8.size() : utf8.indexOf('.'));
+    utf8.truncate(utf8.indexOf('@') < 0 ? utf8.size() : utf8.indexOf('@'));
+    utf8 += ".UTF-8";
+    if (std::setlocale(LC_CTYPE, utf8.constData()) == nullptr)
+        utf8 = "C.UTF-8";
+    std::setlocale(LC_ALL, "C");
+    // LC_ALL would outweigh LC_CTYPE: every other category takes its value instead.
+    if (const QByteArray all = qgetenv("LC_ALL"); !all.isEmpty()) {
+        for (const char *category : {"LC_COLLATE", "LC_MESSAGES", "LC_MONETARY", "LC_NUMERIC", "LC_TIME",
+                                     "LC_ADDRESS", "LC_IDENTIFICATION", "LC_MEASUREMENT", "LC_NAME", "LC_PAPER",
+                                     "LC_TELEPHONE"})
+            qputenv(category, all);
+        qunsetenv("LC_ALL");
+    }
+    qputenv("LC_CTYPE", utf8);
+}
 
 void prepareToolkitStart(const QString &folder)
 {

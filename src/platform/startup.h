@@ -7,6 +7,10 @@
 
 #include <QString>
 
+// First of all, before any path is decoded: the character type in UTF-8, which the
+// toolkit works in, whatever the locale's character set; the player's language stays.
+void useUtf8Characters();
+
 // Before the application object: `folder` is the executable's (executableFolder()).
 // Ends the program with its line when there is no display to show the game on.
 void prepareToolkitStart(const QString &folder);

@@ -36,10 +36,13 @@ class Orca:
     one among the processes it can see), and its --replace stops that one. The
     case's Orca runs in process and user namespaces of its own, where it sees no
     other Orca and none sees it: the player's own screen reader goes on, untouched.
-    With apart=False it runs as a player's own would, beside the others."""
+    With apart=False it runs as a player's own would, beside the others; by
+    default where_orca_runs() decides, or skips the case."""
 
-    def __init__(self, session, apart=True):
+    def __init__(self, session, apart=None):
         check(shutil.which("orca"), "orca is not installed")
+        if apart is None:
+            apart = where_orca_runs()
         check(not apart or shutil.which("unshare"), "unshare is not installed")
         prefs = os.path.join(session.dir, "orca-prefs")
         os.makedirs(prefs)
@@ -200,6 +203,19 @@ def players_orcas():
     return [pid for pid in users_orcas() if running(pid)]
 
 
+def where_orca_runs():
+    """Whether a case's Orca runs apart from the player's own, in namespaces of its
+    own (True), or as the user's only Orca (False) where the system refuses those
+    namespaces, as a chroot or a container does; there the case is skipped while
+    another Orca of the user runs. Every Orca case asks here."""
+    why = refused(APART)
+    if why:
+        theirs = players_orcas()
+        skip_unless(not theirs, f"another Orca of this user runs ({theirs}), and the case's Orca would need "
+                                f"user and process namespaces to run beside it, which this system refuses: {why}")
+    return not why
+
+
 def running(pid):
     """Whether the process runs: it exists and is no zombie."""
     try:
@@ -217,12 +233,9 @@ def orca_game(program):
     system refuses the namespaces for that, the case's Orca runs as the user's
     only one, and the case is skipped when another Orca of the user runs."""
     with Session(program) as player, Session(program) as s:
+        apart = where_orca_runs()
         theirs = players_orcas()
-        why = refused(APART)
-        if why:
-            skip_unless(not theirs, f"another Orca of this user runs ({theirs}), and the case's Orca would need "
-                                    f"user and process namespaces to run beside it, which this system refuses: {why}")
-        elif not theirs:
+        if apart and not theirs:
             player.start_x()
             start_session_bus(player)
             theirs = [Orca(player, apart=False).process.pid]
@@ -232,7 +245,7 @@ def orca_game(program):
         deal = known_deal(s, program)
         cells = solve(deal)
         keys = [ARROW_FOR[cell - gap] for gap, cell in zip([deal.index(0)] + cells[:-1], cells)]
-        orca = Orca(s, apart=not why)
+        orca = Orca(s, apart=apart)
 
         s.start_program(frozen_wall_clock())
         wid = s.wait_window(TITLE)

@@ -167,3 +167,28 @@ def planted_plugins(program):
                 touched.append(line)
         check(not touched, f"the game looked at files planted beside it: {touched[:10]}")
         check(searched, "the game did not search the plugin folder in QT_PLUGIN_PATH")
+
+
+@case
+def quiet_without_a_utf8_locale(program):
+    """Under a locale whose character set is not UTF-8, LANG unset included (a
+    container, su -), the game starts and prints nothing: the toolkit would warn
+    at every start that it switches to UTF-8 itself."""
+    check(shutil.which("localedef"), "localedef is not installed")
+    with Session(program) as s:
+        locales = os.path.join(s.dir, "locales")
+        os.makedirs(locales)
+        result = subprocess.run(["localedef", "-i", "de_DE", "-f", "ISO-8859-1",
+                                 os.path.join(locales, "de_DE.ISO-8859-1")], capture_output=True, timeout=120)
+        check(os.path.isdir(os.path.join(locales, "de_DE.ISO-8859-1")),
+              f"localedef could not make de_DE.ISO-8859-1: {result.stderr.decode(errors='replace').strip()[-300:]}")
+        s.start_x(window_manager=True)
+        for label, settings in (("LANG unset", {}),
+                                ("LC_ALL=de_DE.ISO-8859-1", {"LOCPATH": locales, "LC_ALL": "de_DE.ISO-8859-1"})):
+            for name in ("LANG", "LC_ALL", "LC_CTYPE", "LANGUAGE"):
+                s.env.pop(name, None)
+            s.start_program(settings)
+            s.wait_window(TITLE)
+            check(not s.stderr_lines(), f"{label}: the game printed: {s.stderr_lines()}")
+            s.app.kill()
+            s.app.wait()

@@ -131,41 +131,42 @@ status_of "$first" "deinstall ok config-files" >"$DPKG_ADMINDIR/status"
 wanted=$(missing run)
 
 # Not root, and sudo cannot be used: no sudo at all, sudo without a terminal to
-# type the password in (an IDE, say), and sudo that refuses (on a terminal, which
-# script(1) gives). Each time what is missing and how much it is comes first,
-# then one line says why, then only the command for su, or an administrator.
+# type the password in (an IDE, say), and sudo that refuses this user whatever
+# the password (at a terminal, which script(1) gives). Each time what is missing
+# and how much it is comes first, then one line says why, then the command for
+# su, this script again as root, for the sets asked and, for ./play's, with
+# ./check's as well; no question is asked. The script is run from a folder whose
+# name needs quoting, as the command must then quote it.
+odd="$tmp/clone of Ann's \$HOME \"x\""
+mkdir -p "$odd/scripts"
+cp "$deps" "$odd/scripts/deps.sh"
 plan_line="deps: that is 191 packages (203 MB to download, 745 MB on disk), with what they need"
-for sudo in none no-terminal refusing; do
+for sudo in refusing none no-terminal; do
     rm -f "$bin/sudo" "$APT_CALLS"
     case $sudo in
-        no-terminal) printf '#!/bin/sh\n[ "$1" != -n ] || exit 1\nexec "$@"\n' >"$bin/sudo" ;;
-        refusing) printf '#!/bin/sh\n[ "$1" != -v ] || echo "Sorry, user ann may not run sudo on here." >&2\nexit 1\n' >"$bin/sudo" ;;
+        no-terminal) printf '#!/bin/sh\n[ "$1" != -n ] || { echo "sudo: a password is required" >&2; exit 1; }\nexec "$@"\n' >"$bin/sudo" ;;
+        refusing) printf '#!/bin/sh\n[ "$*" != "-n -v" ] || echo "Sorry, user ann may not run sudo on here." >&2\nexit 1\n' >"$bin/sudo" ;;
     esac
     [ ! -e "$bin/sudo" ] || chmod +x "$bin/sudo"
     if [ $sudo = refusing ]; then
-        # script(1) merges both streams, with CR LF line ends; the question
-        # before the install is answered yes.
+        # script(1) merges both streams, with CR LF line ends.
         printf 'y\n' | script -qec "FAKE_UID=1000 PATH=$bin TMPDIR=$tmp $shell $deps run" /dev/null \
             >"$tmp/tty" && fail "sudo refusing: deps.sh succeeded"
-        # The question, and the terminal's echo of the answer typed ahead, which
-        # may come before or after it, are taken out.
-        grep -q 'deps: install them now? \[Y/n\] ' "$tmp/tty" || fail "sudo refusing: no question on a terminal"
-        tr -d '\r' <"$tmp/tty" | sed 's|deps: install them now? \[Y/n\] ||' | grep -vx y >"$tmp/all"
-        before=$(printf '%s\n' "deps: missing packages: $wanted" "$plan_line" \
-            "Sorry, user ann may not run sudo on here.")
-        why="deps: sudo did not let you install packages (its answer is above)."
+        tr -d '\r' <"$tmp/tty" | grep -vx y >"$tmp/all"
+        why="deps: sudo does not let you install packages (it says: Sorry, user ann may not run sudo on here)."
     else
-        deps 1000 run && fail "$sudo sudo: deps.sh succeeded"
+        FAKE_UID=1000 PATH=$bin TMPDIR=$tmp "$shell" "$odd/scripts/deps.sh" run </dev/null >"$tmp/out" 2>"$tmp/err" \
+            && fail "$sudo sudo: deps.sh succeeded"
         cat "$tmp/out" "$tmp/err" >"$tmp/all"
-        before=$(printf '%s\n' "deps: missing packages: $wanted" "$plan_line")
         case $sudo in
             none) why="deps: sudo is not installed, so I cannot install packages myself." ;;
             no-terminal) why="deps: sudo needs your password and there is no terminal to type it in (run me in a terminal to use sudo)." ;;
         esac
     fi
-    command=$(sed -n "s/^  su -c '\(.*\)'\$/\1/p" "$tmp/all")
-    expected=$(printf '%s\n' "$before" "$why" "deps: install them as root, then run the same command again:" \
-        "  su -c '$command'" "or ask an administrator to run it.")
+    command=$(sed -n "s/^  su -c '\(.*\) run'\$/\1/p" "$tmp/all")
+    expected=$(printf '%s\n' "deps: missing packages: $wanted" "$plan_line" "$why" \
+        "deps: install them as root, then run the same command again:" "  su -c '$command run'" \
+        "or, with what ./check needs as well:" "  su -c '$command run deb test'" "or ask an administrator to run it.")
     [ -n "$command" ] && [ "$(cat "$tmp/all")" = "$expected" ] || fail "$sudo sudo: deps.sh said:
 $(cat "$tmp/all")
 instead of:
@@ -175,30 +176,19 @@ $expected"
 done
 rm -f "$bin/sudo"
 
-# The command for su, run as root would: apt-get updates and installs the
-# missing packages without questions, quietly, into a log of its own, and the
-# terminal sees one line, which says what was installed and where the log is.
-# A failure shows the log's end and where the whole of it is.
-for outcome in installs fails; do
-    rm -f "$APT_CALLS" "$APT_CALLS.env"
-    if [ $outcome = installs ]; then
-        FAKE_UID=0 PATH=$bin TMPDIR=$tmp "$shell" -c "$command" >"$tmp/su" 2>&1 \
-            || fail "the command for su failed: $(cat "$tmp/su")"
-        line="installed $wanted, and what they need; the log: "
-    else
-        APT_FAILS=1 FAKE_UID=0 PATH=$bin TMPDIR=$tmp "$shell" -c "$command" >"$tmp/su" 2>&1 || true
-        line="apt-get failed; its whole output: "
-    fi
-    su_log=$(tail -n 1 "$tmp/su" | sed -n "s/^$line//p")
-    [ -f "$su_log" ] && grep -q '^Get:1 ' "$su_log" || fail "the command for su ($outcome) named no log of apt-get's: $(cat "$tmp/su")"
-    case $outcome in
-        installs) [ "$(wc -l <"$tmp/su")" -eq 1 ] || fail "the command for su printed more than one line: $(cat "$tmp/su")" ;;
-        fails) grep -qxF "E: Unable to locate package nosuch-package" "$tmp/su" || fail "the command for su hid apt-get's error: $(cat "$tmp/su")" ;;
-    esac
-    [ "$(cat "$APT_CALLS.env")" = "$(printf '%s\n' "noninteractive -q update" \
-        "noninteractive -q -y install --no-install-recommends $wanted")" ] \
-        || fail "the command for su ran apt-get as: $(cat "$APT_CALLS.env")"
-done
+# The command for su, as a shell reads it from the screen, with a stand-in for
+# su that runs its -c command as root: the script in the oddly named folder,
+# found through the quotes, installs the sets named, as quietly as when root
+# runs it.
+printf '#!/bin/sh\n[ "$1" = -c ] || exit 2\nFAKE_UID=0 exec sh -c "$2"\n' >"$bin/su"
+chmod +x "$bin/su"
+rm -f "$APT_CALLS"
+PATH=$bin TMPDIR=$tmp "$shell" -c "$(sed -n "s/^  \(su -c '.*'\)\$/\1/p" "$tmp/all" | head -n 1)" \
+    </dev/null >"$tmp/su" 2>&1 || fail "the command for su failed: $(cat "$tmp/su")"
+[ "$(sed -n 3p "$APT_CALLS")" = "-o Dpkg::Use-Pty=0 -o DPkg::Lock::Timeout=300 -o APT::Status-Fd=3 install -y --no-install-recommends $wanted" ] \
+    && [ "$(wc -l <"$tmp/su")" -eq 4 ] && tail -n 1 "$tmp/su" | grep -q "^deps: installed 191 packages" \
+    || fail "the command for su installed otherwise: $(cat "$tmp/su" "$APT_CALLS" 2>&1)"
+rm -f "$bin/su"
 
 # sudo is asked for nothing before the missing packages and how much they are
 # are on the screen: a stand-in that says when it is called, in the same stream.
@@ -210,13 +200,19 @@ SUDO_MARK=$tmp/all FAKE_UID=1000 PATH=$bin TMPDIR=$tmp "$shell" "$deps" run </de
     || fail "sudo was called before the missing packages and their size were shown: $(cat "$tmp/all")"
 rm -f "$bin/sudo"
 
-# On a terminal the install waits for a yes: "n" installs nothing.
-rm -f "$APT_CALLS"
-printf 'n\n' | script -qec "FAKE_UID=0 PATH=$bin TMPDIR=$tmp $shell $deps run" /dev/null >"$tmp/tty" \
-    && fail "answered no, deps.sh succeeded"
-grep -q 'deps: install them now? \[Y/n\] ' "$tmp/tty" && grep -q 'deps: nothing installed' "$tmp/tty" \
-    && ! grep -v -- --assume-no "$APT_CALLS" >/dev/null \
-    || fail "answered no: $(cat "$tmp/tty"; cat "$APT_CALLS")"
+# On a terminal the install waits for a yes, as root and before sudo asks for
+# a password: "n" installs nothing, and sudo takes no password.
+printf '#!/bin/sh\necho "sudo called: $*" >>"$SUDO_MARK"\n[ "$1" != -n ] || { echo "sudo: a password is required" >&2; exit 1; }\nexec "$@"\n' >"$bin/sudo"
+chmod +x "$bin/sudo"
+for uid in 0 1000; do
+    rm -f "$APT_CALLS" "$tmp/sudo-calls"
+    printf 'n\n' | script -qec "SUDO_MARK=$tmp/sudo-calls FAKE_UID=$uid PATH=$bin TMPDIR=$tmp $shell $deps run" /dev/null >"$tmp/tty" \
+        && fail "answered no, deps.sh succeeded"
+    grep -q 'deps: install them now? \[Y/n\] ' "$tmp/tty" && grep -q 'deps: nothing installed' "$tmp/tty" \
+        && ! grep -v -- --assume-no "$APT_CALLS" >/dev/null && ! grep -qx 'sudo called: -v' "$tmp/sudo-calls" 2>/dev/null \
+        || fail "answered no as $uid: $(cat "$tmp/tty" "$APT_CALLS" "$tmp/sudo-calls" 2>/dev/null)"
+done
+rm -f "$bin/sudo"
 
 # As root: apt-get installs exactly the missing packages; its output goes to a log,
 # and four lines reach the screen: what is missing, how much it is, what is
