@@ -8,9 +8,12 @@
 # namespace to the tests, as in a container); the network is this machine's.
 # The packages come from the mirror this machine's own apt uses. Nothing is
 # kept: the root is made anew each time and removed at the end.
+# Everything it writes outside the root goes into a folder of its own, made by
+# mktemp -d, so that no name another user can guess or plant is ever written.
 # Usage: scripts/distro-check.sh [--chroot] DIST   (trixie, sid, bookworm, ...)
 #   DISTRO_ROOT=DIR makes the root in DIR and keeps it; a root left there
 #   before is used again as it is, with a new clone (no longer a fresh machine);
+#   DIR must be root's and writable by no other, or it is refused;
 #   DISTRO_MIRROR=URL takes that mirror in place of apt's; JOBS=N is passed on
 #   to the build and the tests.
 set -eu
@@ -54,28 +57,43 @@ mirror_of_apt() {
 mirror=${DISTRO_MIRROR:-$(mirror_of_apt | head -n 1)}
 [ -n "$mirror" ] || { echo "distro-check: no Debian mirror in apt's sources; set DISTRO_MIRROR" >&2; exit 1; }
 
+# This run's own folder: the debootstrap log, and the root unless one is given.
+work=$(mktemp -d "${TMPDIR:-/var/tmp}/tilvaro-$dist-XXXXXX")
+log=$work/debootstrap.log
+keep_log=false
 reuse=false
 if [ -n "${DISTRO_ROOT:-}" ]; then
-    [ ! -e "$DISTRO_ROOT/etc/debian_version" ] || reuse=true
-    mkdir -p "$DISTRO_ROOT"
-    root=$(cd "$DISTRO_ROOT" && pwd)
+    [ -e "$DISTRO_ROOT" ] || mkdir -p "$DISTRO_ROOT"
+    root=$(cd "$DISTRO_ROOT" && pwd -P)
+    # Root writes into it and runs the suite in it: another user's folder, or one
+    # that others may change, would let them choose what root writes through.
+    owner=$(stat -c %u "$root")
+    mode=$(stat -c %a "$root")
+    if [ "$owner" -ne 0 ] || [ $((0$mode & 022)) -ne 0 ]; then
+        echo "distro-check: $root is not root's alone (owner $owner, mode $mode); give another DISTRO_ROOT" >&2
+        rm -rf "$work"
+        exit 1
+    fi
+    [ ! -e "$root/etc/debian_version" ] || reuse=true
     keep=true
 else
-    root=$(mktemp -d "${TMPDIR:-/var/tmp}/tilvaro-$dist-XXXXXX")
+    root=$work/root
+    mkdir "$root"
     keep=false
-    # The root's / as a system's: every user may pass it (mktemp made it root's alone).
+    # The root's / as a system's: every user may pass it.
     chmod 755 "$root"
 fi
 # The root's own mounts live and die with its namespaces, so removing it touches
 # nothing of this machine's.
 cleanup() {
     $keep || rm -rf --one-file-system "$root"
+    $keep_log || rm -f "$log"
+    rmdir "$work" 2>/dev/null || true
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 started=$(date +%s)
-log=$root.debootstrap.log
 if $reuse; then
     echo "distro-check: using the $dist root left in $root"
     rm -rf "$root/root/tilvaro"
@@ -89,9 +107,9 @@ else
             debootstrap --variant=minbase --include="$include" "$dist" "$root" "$mirror" >"$log" 2>&1; then
         tail -n 20 "$log" >&2
         echo "distro-check: debootstrap failed; its whole output: $log" >&2
+        keep_log=true
         exit 1
     fi
-    $keep || rm -f "$log"
     made=$(date +%s)
     echo "distro-check: root made in $((made - started)) s"
 fi

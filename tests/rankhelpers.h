@@ -17,14 +17,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
+
+#include <csignal>
 
 #include <fcntl.h>
 #include <grp.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -93,21 +97,76 @@ inline QString errorOf(const std::function<void()> &step)
 }
 
 constexpr uid_t Nobody = 65534;
+constexpr uid_t Player2 = 65533; // a second unprivileged user, known to no user database
+constexpr gid_t Users = 100;     // the group that players share a table through
 
-// Runs `step` in a child process that has dropped to the unprivileged user nobody,
-// so that the kernel's permission checks apply: the tests run as root, who passes
-// them all. `groups` are nobody's supplementary groups. Returns the message of the
-// AppError it threw, empty when none.
-inline QString asNobody(const std::function<void()> &step, const std::vector<gid_t> &groups = {})
+// A child process of a test. It dies with the test (a timeout's kill included), and
+// one still running when its holder goes, as when a failed check returns early, is
+// killed and reaped: no test leaves a process behind.
+class ChildProcess
+{
+public:
+    // Forks and runs `body` in the child, which exits with what it returns.
+    explicit ChildProcess(const std::function<int()> &body)
+    {
+        const pid_t parent = getpid();
+        pid_ = fork();
+        if (pid_ == 0) {
+            if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+                _exit(127);
+            _exit(body());
+        }
+    }
+    ~ChildProcess() { stop(); }
+    ChildProcess(const ChildProcess &) = delete;
+    ChildProcess &operator=(const ChildProcess &) = delete;
+
+    pid_t pid() const { return pid_; }
+    bool started() const { return pid_ > 0; }
+
+    // Waits for the child's end: its exit status, or -1 when it was killed or is no more.
+    int wait()
+    {
+        int status = 0;
+        const bool reaped = pid_ > 0 && waitpid(pid_, &status, 0) == pid_;
+        pid_ = -1;
+        return reaped && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Kills the child and reaps it.
+    void stop()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// Drops this process to `uid` with `gid` and the supplementary `groups`: true when done.
+inline bool becomeUser(uid_t uid, gid_t gid, const std::vector<gid_t> &groups)
+{
+    return setgroups(groups.size(), groups.data()) == 0 && setgid(gid) == 0 && setuid(uid) == 0;
+}
+
+// Runs `step` in a child process that has dropped to an unprivileged user (nobody
+// unless told), so that the kernel's permission checks apply: the tests run as
+// root, who passes them all. `groups` are the user's supplementary groups. Returns
+// the message of the AppError it threw, empty when none.
+inline QString asUser(uid_t uid, const std::function<void()> &step, const std::vector<gid_t> &groups = {})
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return QStringLiteral("<no pipe>");
-    const pid_t child = fork();
-    if (child == 0) {
+    ChildProcess child([&] {
+        close(pipeEnds[0]);
         QByteArray message;
-        if (setgroups(groups.size(), groups.data()) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0) {
-            message = "<cannot become nobody>";
+        if (!becomeUser(uid, uid, groups)) {
+            message = "<cannot become the user>";
         } else {
             try {
                 step();
@@ -115,20 +174,22 @@ inline QString asNobody(const std::function<void()> &step, const std::vector<gid
                 message = error.message().toUtf8();
             }
         }
-        if (write(pipeEnds[1], message.constData(), size_t(message.size())) != message.size())
-            _exit(2);
-        _exit(0);
-    }
+        return write(pipeEnds[1], message.constData(), size_t(message.size())) == message.size() ? 0 : 2;
+    });
     close(pipeEnds[1]);
     QByteArray message;
     char buffer[512];
     for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
         message.append(buffer, n);
     close(pipeEnds[0]);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!child.started() || child.wait() != 0)
         return QStringLiteral("<the child failed>");
     return QString::fromUtf8(message);
+}
+
+inline QString asNobody(const std::function<void()> &step, const std::vector<gid_t> &groups = {})
+{
+    return asUser(Nobody, step, groups);
 }
 
 inline const QByteArray OldFile = fileOf({"Old", "0:01:00:0", "", "", "Hanako", "0:02:00:0"});
@@ -153,6 +214,21 @@ inline bool lockedByAnother(const QString &path)
     lock.l_type = F_RDLCK;
     lock.l_whence = SEEK_SET;
     const bool held = fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type == F_WRLCK;
+    close(fd);
+    return held;
+}
+
+// Whether another holds a read lock on the file at `path`, as a saving copy does on
+// the table beside its lock file.
+inline bool readLockedByAnother(const QString &path)
+{
+    const int fd = open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool held = fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type == F_RDLCK;
     close(fd);
     return held;
 }
@@ -193,7 +269,11 @@ inline QByteArray aclOf(const QString &path)
     return size < 0 ? QByteArray() : acl.left(size);
 }
 
-// A test's own folder with a ranking file's place in it, and no fault injected.
+// The program's wait for another copy's lock, before any test changes it.
+inline const std::chrono::milliseconds ProgramLockWait = RankFileLockWait;
+
+// A test's own folder with a ranking file's place in it, no fault injected, and the
+// program's lock wait.
 struct RankFileFixture
 {
     std::unique_ptr<QTemporaryDir> dir;
@@ -205,6 +285,7 @@ struct RankFileFixture
         QVERIFY(dir->isValid());
         place = rankFilePlaceIn(dir->path());
         InjectedRankFileFault = {};
+        RankFileLockWait = ProgramLockWait;
     }
 
     void cleanup()

@@ -134,6 +134,41 @@ private slots:
         QCOMPARE(saved.rank, std::optional<int>(1));
         QCOMPARE(contents(place.path), rankFileBytesFromValues(withEntry(defaultRankTable(), 1, "Ann", clock)));
     }
+
+    // A save reported failed may have happened after all (the new table in place,
+    // the answer lost): the retry finds its own attempt in the file and takes it as
+    // saved, also when the entry had been placed again in another copy's table, so
+    // the record is never written twice.
+    void aRetryRecognisesItsOwnAttempt_data()
+    {
+        QTest::addColumn<bool>("changedMeanwhile");
+        QTest::newRow("the table shown") << false;
+        QTest::newRow("placed again in another copy's table") << true;
+    }
+
+    void aRetryRecognisesItsOwnAttempt()
+    {
+        QFETCH(bool, changedMeanwhile);
+        const QString clock = QStringLiteral("0:02:30:0");
+        const RankTable minutes = minutesTable();
+        const RankTable faster = withEntry(minutes, 1, QStringLiteral("Bo"), QStringLiteral("0:00:10:0"));
+        store(minutes);
+        FinishEntry entry = openFinishEntry(place, clock);
+        if (changedMeanwhile)
+            store(faster);
+        const int rank = changedMeanwhile ? 5 : 4;
+        const RankTable saved = withEntry(changedMeanwhile ? faster : minutes, rank, QStringLiteral("Ann"), clock);
+        InjectedRankFileFault.saveStep = 21;
+        InjectedRankFileFault.atSaveStep = [&](int step) {
+            if (step == 21)
+                put(place.path, rankFileBytesFromValues(saved)); // the save that happened
+        };
+        QVERIFY(!errorOf([&] { saveFinish(entry, QStringLiteral("Ann")); }).isEmpty());
+        InjectedRankFileFault = {};
+        const SavedFinish retried = saveFinish(entry, QStringLiteral("Ann"));
+        QCOMPARE(retried.rank, std::optional<int>(rank));
+        QCOMPARE(contents(place.path), rankFileBytesFromValues(saved));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRankFinish)

@@ -100,10 +100,13 @@ private slots:
 
     // A copy that cannot tell its own folder (no /proc, a name that is not UTF-8)
     // has no place for the file: never the root folder or the current one.
+    // A relative folder is no known one either: it would name the current folder.
     void anUnknownExecutableFolderIsNoPlace()
     {
-        const RankFilePlace place = rankFilePlaceFor(QString(), {dir->path(), {}});
-        QCOMPARE(place, (RankFilePlace{{}, {}, QStringLiteral("実行ファイルのフォルダがわかりません")}));
+        for (const QString &folder : {QString(), QStringLiteral("bin")}) {
+            const RankFilePlace place = rankFilePlaceFor(folder, {dir->path(), {}});
+            QCOMPARE(place, (RankFilePlace{{}, {}, QStringLiteral("実行ファイルのフォルダがわかりません")}));
+        }
     }
 };
 

@@ -3,6 +3,8 @@
 #include "rankhelpers.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QRandomGenerator>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
@@ -11,7 +13,9 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 class TestRankSave : public QObject, RankFileFixture
 {
@@ -218,7 +222,6 @@ private slots:
         QFETCH(bool, groupKeepable);
         if (geteuid() != 0)
             QSKIP("files of other users and groups can only be made as root");
-        constexpr gid_t Users = 100;
         const QByteArray folder = QFile::encodeName(dir->path());
         const QByteArray path = QFile::encodeName(place.path);
         put(place.path, OldFile);
@@ -285,16 +288,239 @@ private slots:
     }
 
     // The first save in a folder that a group shares (setgid, group-writable) makes
-    // a table that the group may write; never one that others may.
+    // a table that the group may write; never one that others may. Without the
+    // setgid bit the folder is no shared one, and the umask decides.
+    void aNewTableInAGroupFolderIsTheGroups_data()
+    {
+        QTest::addColumn<mode_t>("folderMode");
+        QTest::addColumn<mode_t>("tableMode");
+        QTest::newRow("setgid, group-writable") << mode_t(02775) << mode_t(0664);
+        QTest::newRow("group-writable without setgid") << mode_t(0775) << mode_t(0644);
+        QTest::newRow("setgid, others may write too") << mode_t(02777) << mode_t(0664);
+    }
+
     void aNewTableInAGroupFolderIsTheGroups()
     {
+        QFETCH(mode_t, folderMode);
+        QFETCH(mode_t, tableMode);
         const QByteArray folder = QFile::encodeName(dir->path());
-        QCOMPARE(chmod(folder.constData(), 02775), 0);
+        QCOMPARE(chmod(folder.constData(), folderMode), 0);
         const mode_t oldMask = umask(022);
         const auto maskBack = qScopeGuard([&] { umask(oldMask); });
         WriteRankFile(place, defaults());
-        QCOMPARE(nodeAt(place.path).st_mode & 07777, mode_t(0664));
+        QCOMPARE(nodeAt(place.path).st_mode & 07777, tableMode);
         QCOMPARE(nodeAt(place.path).st_gid, nodeAt(dir->path()).st_gid);
+    }
+
+    // Root saving a player's table (a game run once with sudo) leaves it the
+    // player's: owner and group kept, so that the player can still save it.
+    void aSaveByRootLeavesThePlayersTable()
+    {
+        if (geteuid() != 0)
+            QSKIP("another user's table can only be made as root");
+        put(place.path, OldFile);
+        const QByteArray path = QFile::encodeName(place.path);
+        QCOMPARE(chown(path.constData(), Nobody, Nobody), 0);
+        QCOMPARE(chmod(path.constData(), 0644), 0);
+        QCOMPARE(errorOf([this] { WriteRankFile(place, defaults()); }), QString());
+        QCOMPARE(contents(place.path), rankFileBytesFromValues(defaults()));
+        QCOMPARE(nodeAt(place.path).st_uid, Nobody);
+        QCOMPARE(nodeAt(place.path).st_gid, gid_t(Nobody));
+    }
+
+    // A file with a second name (a hard link, which a machine with
+    // fs.protected_hardlinks=0 lets anyone make to another user's file) is never
+    // written in place: the save fails saying why, and the other file stays.
+    void aHardLinkedTableIsNeverWrittenInPlace()
+    {
+        if (geteuid() != 0)
+            QSKIP("the save runs as nobody, which only root can do");
+        const QString shared = dir->filePath(QStringLiteral("shared"));
+        const QString victim = dir->filePath(QStringLiteral("profile"));
+        QVERIFY(QDir().mkdir(shared));
+        QCOMPARE(chmod(QFile::encodeName(dir->path()).constData(), 0755), 0);
+        QCOMPARE(chmod(QFile::encodeName(shared).constData(), 0755), 0); // nobody makes nothing in it
+        put(victim, "another user's own file\n");
+        QCOMPARE(chown(QFile::encodeName(victim).constData(), Player2, Player2), 0);
+        QCOMPARE(chmod(QFile::encodeName(victim).constData(), 0666), 0);
+        place.path = shared + QStringLiteral("/tilrnk");
+        QCOMPARE(link(QFile::encodeName(victim).constData(), QFile::encodeName(place.path).constData()), 0);
+        QCOMPARE(asNobody([this] { WriteRankFile(place, defaults()); }),
+                 QStringLiteral("'%1' を保存できません: ほかの名前 (ハードリンク) もあるファイルには書き込みません").arg(place.path));
+        QCOMPARE(contents(victim), QByteArray("another user's own file\n"));
+    }
+
+    // A regular file that holds no table (here a sparse 1.5 GB one) is never
+    // replaced without a word: the save keeps it as "tilrnk.not-a-table" beside the
+    // new table and says so; where the save could only write it in place, it is
+    // refused and the file stays.
+    void aFileThatIsNoTableIsKept_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::addColumn<bool>("synced"); // else the folder's sync fails, which the warning says too
+        QTest::newRow("replaced: kept aside") << false << true;
+        QTest::newRow("replaced, the folder not synced") << false << false;
+        QTest::newRow("in place: refused") << true << true;
+    }
+
+    void aFileThatIsNoTableIsKept()
+    {
+        QFETCH(bool, inPlace);
+        QFETCH(bool, synced);
+        if (inPlace && geteuid() != 0)
+            QSKIP("the save runs as nobody, which only root can do");
+        constexpr qint64 Size = qint64(1536) * 1024 * 1024;
+        put(place.path, "not a table");
+        QVERIFY(QFile::resize(place.path, Size));
+        if (inPlace) {
+            QCOMPARE(chmod(QFile::encodeName(dir->path()).constData(), 0755), 0);
+            QCOMPARE(chown(QFile::encodeName(place.path).constData(), Nobody, Nobody), 0);
+            QCOMPARE(asNobody([this] { WriteRankFile(place, defaults()); }),
+                     QStringLiteral("'%1' を保存できません: Top 10 の表ではないファイルなので、書き換えません").arg(place.path));
+            QCOMPARE(QFileInfo(place.path).size(), Size);
+            QCOMPARE(filesInDir(), QStringList{"tilrnk"});
+            return;
+        }
+        if (!synced)
+            InjectedRankFileFault.saveStep = 22;
+        QString warning;
+        QCOMPARE(errorOf([&] { warning = WriteRankFile(place, defaults()); }), QString());
+        const QString kept = QStringLiteral("'%1' は Top 10 の表ではなかったので、'tilrnk.not-a-table' として残しました").arg(place.path);
+        QCOMPARE(warning, synced ? kept
+                                 : QStringLiteral("'%1' に保存しましたが、ディスクへの書き込みを確かめられません: injected fault\n")
+                                           .arg(place.path) + kept);
+        QCOMPARE(contents(place.path), rankFileBytesFromValues(defaults()));
+        QCOMPARE(QFileInfo(place.path + QStringLiteral(".not-a-table")).size(), Size);
+        QCOMPARE(filesInDir(), (QStringList{"tilrnk", "tilrnk.not-a-table"}));
+    }
+
+    // Saves killed at 500 random moments leave nothing that the next save does not
+    // clear, and never a torn table: each table read between them is whole. A file
+    // of another user's under such a name stays.
+    void savesKilledAtRandomLeaveNothingBehind()
+    {
+        const bool root = geteuid() == 0;
+        if (root) {
+            put(dir->filePath(QStringLiteral("tilrnk.Theirs")), "another user's");
+            QCOMPARE(chown(QFile::encodeName(dir->filePath(QStringLiteral("tilrnk.Theirs"))).constData(), Nobody, Nobody), 0);
+        }
+        int torn = 0;
+        for (int n = 0; n < 500; ++n) {
+            ChildProcess saver([this] {
+                for (;;)
+                    WriteRankFile(place, defaults());
+                return 0;
+            });
+            QVERIFY(saver.started());
+            std::this_thread::sleep_for(std::chrono::microseconds(QRandomGenerator::global()->bounded(3000)));
+            saver.stop();
+            const std::optional<StoredTable> table = ReadRankFile(place);
+            torn += table && table->table != defaults();
+        }
+        QCOMPARE(torn, 0);
+        QCOMPARE(errorOf([this] { WriteRankFile(place, defaults()); }), QString());
+        QCOMPARE(filesInDir(), (root ? QStringList{"tilrnk", "tilrnk.Theirs"} : QStringList{"tilrnk"}));
+    }
+
+    // A save written in place (a table nobody may write, in a folder it may not
+    // change) killed before any one of its system calls leaves a whole table, the old
+    // one or the new, over a longer and a shorter old table. Each call is found in a
+    // trace of one such save (saveInPlaceForTheTrace), then struck by strace's
+    // SIGKILL on its own run.
+    void aSaveInPlaceKilledAtAnySystemCallLeavesAWholeTable_data()
+    {
+        QTest::addColumn<qsizetype>("oldSize");
+        QTest::newRow("over a longer table") << qsizetype(900);
+        QTest::newRow("over a shorter table") << qsizetype(100);
+    }
+
+    void aSaveInPlaceKilledAtAnySystemCallLeavesAWholeTable()
+    {
+        QFETCH(qsizetype, oldSize);
+        if (geteuid() != 0)
+            QSKIP("the save runs as nobody, which only root can do");
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        QVERIFY2(!strace.isEmpty(), "strace is not installed");
+        const QString shared = dir->filePath(QStringLiteral("shared"));
+        QVERIFY(QDir().mkdir(shared));
+        QCOMPARE(chmod(QFile::encodeName(dir->path()).constData(), 0755), 0);
+        QCOMPARE(chmod(QFile::encodeName(shared).constData(), 0755), 0);
+        place.path = shared + QStringLiteral("/tilrnk");
+        const RankTable old = oldSize < 200 ? tableOf({"A", "0:00:01:0"}) : tableOfSize(oldSize);
+        const QByteArray oldBytes = rankFileBytesFromValues(old);
+        const std::optional<RankTable> oldRead = rankTableFromFileBytes(oldBytes);
+        QVERIFY(oldBytes.size() != rankFileBytesFromValues(defaults()).size());
+        const auto putOld = [&] {
+            put(place.path, oldBytes);
+            QCOMPARE(chown(QFile::encodeName(place.path).constData(), Nobody, Nobody), 0);
+        };
+        const QString log = dir->filePath(QStringLiteral("trace"));
+        const auto run = [&](const QStringList &options) {
+            QProcess traced;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("TILVARO_IN_PLACE_SAVE"), place.path);
+            environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                               environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+            traced.setProcessEnvironment(environment);
+            traced.start(strace, QStringList{QStringLiteral("-f"), QStringLiteral("-qq")} + options
+                                     + QStringList{QCoreApplication::applicationFilePath(), QStringLiteral("saveInPlaceForTheTrace")});
+            return traced.waitForFinished(60000) && traced.exitStatus() == QProcess::NormalExit ? traced.exitCode() : -1;
+        };
+        putOld();
+        QCOMPARE(run({QStringLiteral("-o"), log}), 0);
+        QCOMPARE(contents(place.path), rankFileBytesFromValues(defaults()));
+
+        // Each call after the save's mark, as the n-th of its name in its process.
+        const QStringList lines = QString::fromUtf8(contents(log)).split(QLatin1Char('\n'));
+        const QRegularExpression call(QStringLiteral(R"(^(\d+)\s+(\w+)\()"));
+        QHash<QString, int> seen;
+        QList<QPair<QString, int>> calls;
+        QString marked;
+        for (const QString &line : lines) {
+            const QRegularExpressionMatch match = call.match(line);
+            if (!match.hasMatch() || line.contains(QLatin1String("resumed>")))
+                continue;
+            const QString name = match.captured(2);
+            const int nth = ++seen[match.captured(1) + QLatin1Char(' ') + name];
+            if (line.contains(QLatin1String("/tilvaro-in-place-save-starts")))
+                marked = match.captured(1);
+            else if (!marked.isEmpty() && match.captured(1) == marked)
+                calls.append({name, nth});
+        }
+        QVERIFY2(calls.size() > 10, qPrintable(lines.join(QLatin1Char('\n'))));
+        // The room taken, the one write, the cut and the sync, in that order.
+        QStringList names;
+        for (const auto &[name, nth] : calls)
+            names.append(name);
+        qsizetype at = 0;
+        for (const char *step : {"fallocate", "pwrite64", "ftruncate", "fsync"}) {
+            at = names.indexOf(QLatin1String(step), at);
+            QVERIFY2(at >= 0, qPrintable(step + QStringLiteral(" missing: ") + names.join(QLatin1Char(' '))));
+        }
+        QCOMPARE(names.count(QStringLiteral("pwrite64")), 1);
+        int killed = 0;
+        for (const auto &[name, nth] : calls) {
+            putOld();
+            const int status = run({QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                                    QStringLiteral("inject=%1:signal=SIGKILL:when=%2").arg(name).arg(nth)});
+            killed += status != 0;
+            const std::optional<RankTable> table = rankTableFromFileBytes(contents(place.path));
+            QVERIFY2(table == oldRead || table == defaults(), qPrintable(QStringLiteral("killed at %1 #%2").arg(name).arg(nth)));
+        }
+        QVERIFY(killed > 10);
+        qInfo("%d calls, %d kills", int(calls.size()), killed);
+    }
+
+    // One save in place at TILVARO_IN_PLACE_SAVE as nobody, after a mark, for
+    // aSaveInPlaceKilledAtAnySystemCallLeavesAWholeTable.
+    void saveInPlaceForTheTrace()
+    {
+        const QString path = qEnvironmentVariable("TILVARO_IN_PLACE_SAVE");
+        if (path.isEmpty())
+            QSKIP("run under strace by aSaveInPlaceKilledAtAnySystemCallLeavesAWholeTable");
+        QVERIFY(becomeUser(Nobody, Nobody, {}));
+        access("/tilvaro-in-place-save-starts", F_OK);
+        WriteRankFile({path, {}, {}}, defaults());
     }
 
     // No new file can be made beside a writable table: in a folder the system refuses
@@ -307,7 +533,14 @@ private slots:
             QSKIP("chattr +i is not available here (not root, or a file system without it)");
         const auto mutableAgain = qScopeGuard([&] { QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), dir->path()}); });
         const ino_t before = nodeAt(place.path).st_ino;
-        QCOMPARE(errorOf([this] { WriteRankFile(place, defaults()); }), QString());
+        // The player is told once that the save is not atomic there.
+        for (const QString &told : {QStringLiteral("'%1' はここでは一度に置き換えられないので、その場で書き換えて保存しました"
+                                                   " (書き換えの途中でシステムが止まると、表が壊れることがあります)").arg(place.path),
+                                    QString()}) {
+            QString warning;
+            QCOMPARE(errorOf([&] { warning = WriteRankFile(place, defaults()); }), QString());
+            QCOMPARE(warning, told);
+        }
         QCOMPARE(contents(place.path), rankFileBytesFromValues(defaults()));
         QCOMPARE(nodeAt(place.path).st_ino, before);
         QCOMPARE(filesInDir(), QStringList{"tilrnk"});

@@ -241,6 +241,7 @@ private slots:
         QTest::newRow("the data folder, writable by others") << ".local/share" << false << mode_t(0777)
                                                              << "フォルダ '%1' はほかのユーザーも書き込めます";
         QTest::newRow("the data folder, the player's") << ".local/share" << false << mode_t(0755) << "";
+        QTest::newRow("the data folder, writable by its group") << ".local/share" << false << mode_t(0775) << "";
         QTest::newRow("a folder above it, another user's") << ".local" << true << mode_t(0755) << "";
     }
 
@@ -267,6 +268,26 @@ private slots:
         }
         QCOMPARE(message, QStringLiteral("'%1' を保存できません: ").arg(place.path) + why.arg(folder));
         QCOMPARE(filesIn(folder), QStringList());
+    }
+
+    // Root's folders count as the player's own in the data folder: one that the
+    // system's administrator made there for the game (holding the player's table,
+    // which the player then writes in place) is entered.
+    void aFolderOfRootsInTheDataFolderIsEntered()
+    {
+        if (geteuid() != 0)
+            QSKIP("the save runs as nobody, which only root can do");
+        const QString home = dir->filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/.local/share/tilvaro")));
+        for (const char *folder : {"", "/.local", "/.local/share"})
+            QCOMPARE(chown(QFile::encodeName(home + QLatin1String(folder)).constData(), Nobody, Nobody), 0);
+        QCOMPARE(chmod(QFile::encodeName(dir->path()).constData(), 0755), 0);
+        QCOMPARE(chmod(QFile::encodeName(home + QStringLiteral("/.local/share/tilvaro")).constData(), 0755), 0);
+        place = rankFilePlaceFor(QCoreApplication::applicationDirPath(), {home + QStringLiteral("/.local/share"), {}});
+        put(place.path, OldFile);
+        QCOMPARE(chown(QFile::encodeName(place.path).constData(), Nobody, Nobody), 0);
+        QCOMPARE(asNobody([this] { WriteRankFile(place, defaults()); }), QString());
+        QCOMPARE(contents(place.path), rankFileBytesFromValues(defaults()));
     }
 
     // A link that is not followed stops the save before any folder is made: none
@@ -324,6 +345,76 @@ private slots:
         QCOMPARE(contents(base + QLatin1Char('/') + written), rankFileBytesFromValues(defaults()));
     }
 
+    // The walk's limits, each as the system's own: a chain of 40 links is followed,
+    // one of 41 fails as a loop; a data folder 40 missing levels deep is made, one
+    // of 41 is refused.
+    void theWalksLimits_data()
+    {
+        QTest::addColumn<bool>("links"); // a chain of links, else missing folders
+        QTest::addColumn<int>("count");
+        QTest::newRow("40 links") << true << 40;
+        QTest::newRow("41 links") << true << 41;
+        QTest::newRow("40 missing folders") << false << 40;
+        QTest::newRow("41 missing folders") << false << 41;
+    }
+
+    void theWalksLimits()
+    {
+        QFETCH(bool, links);
+        QFETCH(int, count);
+        const QString base = dir->path();
+        QString folder;
+        if (links) {
+            QVERIFY(QDir().mkdir(base + QStringLiteral("/real")));
+            for (int k = count; k >= 1; --k)
+                QVERIFY(QFile::link(k == count ? QStringLiteral("real") : QStringLiteral("l%1").arg(k + 1),
+                                    base + QStringLiteral("/l%1").arg(k)));
+            folder = base + QStringLiteral("/l1");
+        } else {
+            place.dataFolder = base;
+            folder = base;
+            for (int k = 1; k <= count; ++k)
+                folder += QStringLiteral("/d");
+        }
+        place.path = folder + QStringLiteral("/tilrnk");
+        const QString message = errorOf([this] { WriteRankFile(place, defaults()); });
+        if (count <= 40) {
+            QCOMPARE(message, QString());
+            QCOMPARE(contents(place.path), rankFileBytesFromValues(defaults()));
+            return;
+        }
+        QCOMPARE(message, links ? QStringLiteral("'%1' を保存できません: '%2/l41': Too many levels of symbolic links").arg(place.path, base)
+                                : QStringLiteral("'%1' を保存できません: '%2' を作れません").arg(place.path, folder));
+        QVERIFY(!QFileInfo::exists(place.path));
+    }
+
+    // Two copies that make the same missing folders at once, each finding some of
+    // them made by the other meanwhile, both save: over 50 rounds, none fails.
+    void twoCopiesMakingTheDataFolderAtOnceBothSave()
+    {
+        int failed = 0;
+        for (int round = 0; round < 50; ++round) {
+            place.dataFolder = dir->filePath(QString::number(round));
+            QVERIFY(QDir().mkdir(place.dataFolder));
+            place.path = place.dataFolder + QString(QStringLiteral("/d")).repeated(20) + QStringLiteral("/tilrnk");
+            int go[2];
+            QVERIFY(pipe(go) == 0);
+            const auto saver = [&] {
+                close(go[1]);
+                char byte = 0;
+                if (read(go[0], &byte, 1) != 1)
+                    return 4;
+                return errorOf([this] { WriteRankFile(place, defaults()); }).isEmpty() ? 0 : 5;
+            };
+            ChildProcess first(saver), second(saver);
+            close(go[0]);
+            QCOMPARE(write(go[1], "gg", 2), ssize_t(2));
+            close(go[1]);
+            failed += (first.wait() != 0) + (second.wait() != 0);
+        }
+        QCOMPARE(failed, 0);
+    }
+
     // Another user who may change a folder on the way swaps it for a link of theirs
     // and back, as fast as the system lets them, while the player saves 2,000 times:
     // no save writes anything, table, lock or new file, into their folder. Each save
@@ -342,15 +433,14 @@ private slots:
         const QByteArray tables = QFile::encodeName(games + QStringLiteral("/tables"));
         const QByteArray swap = QFile::encodeName(games + QStringLiteral("/swap"));
 
-        const pid_t swapper = fork();
-        if (swapper == 0) {
+        ChildProcess swapper([&] {
             // Bounded in count and in time, should the test never stop it.
             alarm(60);
             for (long n = 0; n < 100000000L; ++n)
                 syscall(SYS_renameat2, AT_FDCWD, tables.constData(), AT_FDCWD, swap.constData(), RENAME_EXCHANGE);
-            _exit(0);
-        }
-        QVERIFY(swapper > 0);
+            return 0;
+        });
+        QVERIFY(swapper.started());
         int saved = 0, refused = 0;
         QString other;
         for (int n = 0; n < 2000; ++n) {
@@ -362,8 +452,7 @@ private slots:
             else
                 other = message;
         }
-        kill(swapper, SIGKILL);
-        waitpid(swapper, nullptr, 0);
+        swapper.stop();
         QCOMPARE(filesIn(theirs), QStringList());
         QVERIFY2(other.isEmpty(), qPrintable(other));
         QVERIFY(saved > 0);

@@ -326,6 +326,8 @@ private slots:
         QTest::newRow("a sign") << "-0:00:00" << -1;
         QTest::newRow("hours and minutes only") << "0:01" << -1;
         QTest::newRow("a field missing") << "0::00" << -1;
+        QTest::newRow("three-digit minutes") << "0:001:00" << -1;
+        QTest::newRow("three-digit seconds") << "0:00:001" << -1;
     }
 
     void timeText()
@@ -377,6 +379,8 @@ private slots:
         QTest::newRow("empty time reached") << QStringList{""} << "0:00:10:0" << 0 << true << "";
         QTest::newRow("tenths not a digit where they decide")
             << QStringList{"0:00:10:x"} << "0:00:10:0" << 0 << true << "x";
+        QTest::newRow("tenths missing where they decide")
+            << QStringList{"0:00:10"} << "0:00:10:0" << 0 << true << "";
         QTest::newRow("tenths not a digit where they do not")
             << QStringList{"0:00:10:x"} << "0:00:09:0" << 1 << false << "";
         QTest::newRow("first seven characters cut") << QStringList{"12:00:00:0"} << "1:00:00:0" << 1 << false << "";

@@ -6,6 +6,7 @@
 #include "rankfile/steps.h"
 
 #include <QDir>
+#include <QList>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -16,11 +17,17 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
+
+// The steps of a save after its values are written: the new table put in place, and synced.
+constexpr int PlacingStep = 21;
+constexpr int SyncingStep = 22;
 
 QString shownPath(const RankFilePlace &place)
 {
@@ -96,6 +103,35 @@ QString whyStopped(const WalkStop &stop)
     return QStringLiteral("'%1': %2").arg(at, qt_error_string(stop.error));
 }
 
+// The table in the open regular file `fd`, read from its start. Reading stops
+// after the twentieth line or at byte 26: the rest is never used. No more than one
+// byte over the size limit is ever read. `beforeRead` runs before each read, and
+// throws to fail it; a read that fails throws with the system's reason.
+std::optional<StoredTable> tableIn(int fd, const std::function<void()> &beforeRead,
+                                   const std::function<void(int error)> &failed)
+{
+    QByteArray bytes;
+    while (!rankFileBytesComplete(bytes)) {
+        if (bytes.size() > RankFileSizeLimit)
+            return std::nullopt;
+        beforeRead();
+        const qsizetype wanted = std::min<qsizetype>(qsizetype(64) * 1024, RankFileSizeLimit + 1 - bytes.size());
+        QByteArray chunk(wanted, Qt::Uninitialized);
+        const ssize_t got = ::pread(fd, chunk.data(), size_t(wanted), off_t(bytes.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            failed(errno);
+        if (got <= 0)
+            break;
+        bytes += chunk.left(got);
+    }
+    const std::optional<RankTable> table = rankTableFromFileBytes(bytes);
+    if (!table)
+        return std::nullopt;
+    return StoredTable{*table, bytes};
+}
+
 // Reads the table under `name` in `folder`. Only a regular file counts: a folder, a
 // FIFO or a device under the name is no file, and so is a link put there. It is
 // opened without waiting and checked once open, so that a node put there in between
@@ -104,7 +140,7 @@ QString whyStopped(const WalkStop &stop)
 std::optional<StoredTable> readIn(const RankFilePlace &place, int folder, const QByteArray &name)
 {
     readStep(place, 0);
-    OpenFile file(::openat(folder, name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
+    OpenFile file(::openat(folder, name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
     if (!file.isOpen()) {
         if (errno == ENOENT || errno == ELOOP)
             return std::nullopt; // none, or a link put there
@@ -113,29 +149,21 @@ std::optional<StoredTable> readIn(const RankFilePlace &place, int folder, const 
     struct stat info {};
     if (::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
+    return tableIn(file.fd(), [&] { readStep(place, 1); },
+                   [&](int error) { failReading(place, qt_error_string(error)); });
+}
 
-    // Reading stops after the twentieth line or at byte 26: the rest is never used.
-    // No more than one byte over the size limit is ever read.
-    QByteArray bytes;
-    while (!rankFileBytesComplete(bytes)) {
-        if (bytes.size() > RankFileSizeLimit)
-            return std::nullopt;
-        readStep(place, 1);
-        const qsizetype wanted = std::min<qsizetype>(qsizetype(64) * 1024, RankFileSizeLimit + 1 - bytes.size());
-        QByteArray chunk(wanted, Qt::Uninitialized);
-        const ssize_t got = ::read(file.fd(), chunk.data(), size_t(wanted));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            failReading(place, qt_error_string(errno));
-        if (got == 0)
-            break;
-        bytes += chunk.left(got);
-    }
-    const std::optional<RankTable> table = rankTableFromFileBytes(bytes);
-    if (!table)
-        return std::nullopt;
-    return StoredTable{*table, bytes};
+// Whether the regular file under `name` is something a save would lose: not empty,
+// and no table. One this copy cannot read counts as a table, as before any save.
+bool holdsSomethingElse(int folder, const QByteArray &name)
+{
+    const OpenFile file(::openat(folder, name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
+    struct stat info {};
+    if (!file.isOpen() || ::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0)
+        return false;
+    bool unreadable = false;
+    const std::optional<StoredTable> table = tableIn(file.fd(), [] {}, [&](int) { unreadable = true; });
+    return !table && !unreadable;
 }
 
 // The same file: `fd` is still what is under `name` in `folder`.
@@ -146,72 +174,139 @@ bool sameNode(int fd, int folder, const QByteArray &name)
         && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-bool nothingNamed(int folder, const QByteArray &name)
-{
-    struct stat named {};
-    return ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
-}
-
-// Whether a lock file that is there already is a saving copy's: the player's, the
-// folder's owner's, or the group's that shares the folder. Another user's file in a
-// folder others may write (sticky 1777) is nobody's lock.
+// Whether a node under the lock file's name is a saving copy's: the player's, the
+// folder's owner's, or anyone's in a folder that only its owner and group may
+// change. Another user's node in a folder others may write (sticky 1777) is
+// nobody's lock.
 bool lockFileTrusted(int folder, const struct stat &lockFile)
 {
     struct stat where {};
     if (::fstat(folder, &where) != 0)
         return false;
-    const bool sharedByGroup = (where.st_mode & S_IWGRP) && !(where.st_mode & S_IWOTH);
-    return lockFile.st_uid == ::geteuid() || lockFile.st_uid == where.st_uid
-        || (sharedByGroup && lockFile.st_gid == where.st_gid);
+    return lockFile.st_uid == ::geteuid() || lockFile.st_uid == where.st_uid || !(where.st_mode & S_IWOTH);
 }
 
-// Opens a file to lock, for reading and writing, without following a link or
-// waiting on what is there; only a regular file will do. With `lockFile`, the lock
-// file beside the table: made when there is none, and taken only when trusted.
-OpenFile openToLock(int folder, const QByteArray &name, bool lockFile)
-{
-    constexpr int Flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    OpenFile file;
-    if (lockFile) {
-        file = OpenFile(::openat(folder, name.constData(), Flags | O_CREAT | O_EXCL, 0660));
-        if (file.isOpen()) {
-            // Every copy that may make the table may open it, whatever the umask; others never.
-            ::fchmod(file.fd(), 0660);
-            return file;
-        }
-    }
-    file = OpenFile(::openat(folder, name.constData(), Flags));
-    struct stat info {};
-    if (file.isOpen() && (::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode)))
-        return {};
-    if (file.isOpen() && lockFile && !lockFileTrusted(folder, info))
-        return {};
-    return file;
-}
+enum class Locking { Held, Busy, Unsupported };
 
-enum class Locking { Held, Busy, ReadersOnly, Unsupported };
-
-Locking lockForWriting(int fd)
+// Takes a lock of `type` on the whole of `fd` without waiting. A read lock that
+// another holds is busy to a writer too: a copy that can only lock the table waits
+// for every lock on it, a reader's included.
+Locking lockWhole(int fd, short type)
 {
     struct flock lock {};
-    lock.l_type = F_WRLCK;
+    lock.l_type = type;
     lock.l_whence = SEEK_SET;
     for (;;) {
         if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
             return Locking::Held;
         if (errno == EINTR)
             continue;
-        if (errno != EAGAIN && errno != EACCES)
-            return Locking::Unsupported;
-        break;
+        return errno == EAGAIN || errno == EACCES ? Locking::Busy : Locking::Unsupported;
     }
-    // A read lock is no saving copy's, as those take write locks alone.
-    struct flock held {};
-    held.l_type = F_WRLCK;
-    held.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_OFD_GETLK, &held) == 0 && held.l_type == F_RDLCK)
-        return Locking::ReadersOnly;
-    return Locking::Busy;
+}
+
+// A name for a new file beside `name` that nothing has yet: the name, a dot and six
+// letters or digits.
+QByteArray temporaryName(const QByteArray &name)
+{
+    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray made = name + '.';
+    for (int k = 0; k < 6; ++k)
+        made += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)];
+    return made;
+}
+
+bool isTemporaryOf(const QByteArray &entry, const QByteArray &name)
+{
+    if (entry.size() != name.size() + 7 || !entry.startsWith(name + '.'))
+        return false;
+    return std::all_of(entry.cbegin() + name.size() + 1, entry.cend(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+// What became of an attempt at the lock file.
+// Held; Busy: another copy holds it; Unusable: there, but not to be had by this copy;
+// None: none can be made here, or the node there is nobody's lock; Again: changed
+// meanwhile, to be tried again.
+enum class LockFile { Held, Busy, Unusable, None, Again };
+
+constexpr int LockOpenFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+bool cannotMakeHere(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// Makes the lock file, already locked and with its final mode, and puts it under
+// `lockName`: unnamed until then (O_TMPFILE), or under a name of its own where the
+// file system cannot make an unnamed file. No copy ever sees it without its lock or
+// with another mode: every copy that may make the table may open it (0660, whatever
+// the umask), others never.
+LockFile makeLockFile(int folder, const QByteArray &lockName, OpenFile &made)
+{
+    for (bool unnamed : {true, false}) {
+        QByteArray named;
+        OpenFile file(unnamed ? ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600) : -1);
+        if (!file.isOpen() && unnamed) {
+            if (cannotMakeHere(errno))
+                return LockFile::None;
+            continue;
+        }
+        if (!unnamed) {
+            named = temporaryName(lockName);
+            file = OpenFile(::openat(folder, named.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            if (!file.isOpen())
+                return cannotMakeHere(errno) ? LockFile::None : LockFile::Again;
+        }
+        const auto removeName = qScopeGuard([&] {
+            if (!named.isEmpty())
+                ::unlinkat(folder, named.constData(), 0);
+        });
+        if (::fchmod(file.fd(), 0660) != 0 || lockWhole(file.fd(), F_WRLCK) == Locking::Busy)
+            return LockFile::Again;
+        const int linked = unnamed
+            ? ::linkat(AT_FDCWD, ("/proc/self/fd/" + QByteArray::number(file.fd())).constData(), folder,
+                       lockName.constData(), AT_SYMLINK_FOLLOW)
+            : ::linkat(folder, named.constData(), folder, lockName.constData(), 0);
+        if (linked == 0) {
+            made = std::move(file);
+            return LockFile::Held;
+        }
+        if (errno == EEXIST)
+            return LockFile::Again; // another copy's, made meanwhile
+        if (cannotMakeHere(errno))
+            return LockFile::None;
+        // No /proc to link an unnamed file by: the named way.
+    }
+    return LockFile::Again;
+}
+
+// Takes the lock file beside the table: made when there is none. One that is there
+// is the lock of a saving copy; unusable when this copy cannot have it: not a
+// regular file, or one it cannot open for writing. Its type is looked at before it
+// is opened, so no FIFO or device is ever opened.
+LockFile takeLockFile(int folder, const QByteArray &lockName, OpenFile &held)
+{
+    struct stat named {};
+    if (::fstatat(folder, lockName.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? makeLockFile(folder, lockName, held) : LockFile::Unusable;
+    if (!lockFileTrusted(folder, named))
+        return LockFile::None;
+    if (!S_ISREG(named.st_mode))
+        return LockFile::Unusable;
+    OpenFile file(::openat(folder, lockName.constData(), LockOpenFlags));
+    if (!file.isOpen())
+        return errno == ENOENT ? LockFile::Again : LockFile::Unusable;
+    beforeLocking();
+    const Locking locking = lockWhole(file.fd(), F_WRLCK);
+    if (locking == Locking::Busy)
+        return LockFile::Busy;
+    if (locking == Locking::Unsupported)
+        return LockFile::None; // a file system without locks
+    if (!sameNode(file.fd(), folder, lockName))
+        return LockFile::Again; // removed or replaced by the copy that held it
+    held = std::move(file);
+    return LockFile::Held;
 }
 
 // The ACL of the file under `name`, empty when it has none beyond its mode. Read
@@ -287,12 +382,18 @@ QString notSynced(const RankFilePlace &place, const QString &reason)
     return QStringLiteral("'%1' に保存しましたが、ディスクへの書き込みを確かめられません: %2").arg(shownPath(place), reason);
 }
 
-// Writes the existing file in place: it keeps its node, and with it its owner, group,
-// mode and ACL, but a failure half-way leaves it damaged. Opened without following a
-// link or waiting on a FIFO, and checked to be a regular file before it is changed.
-QString writeInPlace(const RankFilePlace &place, const WalkedFile &target, const QByteArrayList &lines)
+// Writes the existing file in place: it keeps its node, and with it its owner,
+// group, mode and ACL. Opened without following a link or waiting on a FIFO, and
+// checked to be a regular file of one name before it is changed: a file with another
+// name too (a hard link) may be another user's. The whole table goes in with one
+// write at the start, its room taken first, so that a full disk or a size limit
+// shows before any byte changes; then the file is cut to it. Until the cut a longer
+// old table's end stays behind the twentieth line, where reading never looks: at no
+// moment does the file hold less than a whole table, the old one or the new.
+QString writeInPlace(const RankFilePlace &place, const WalkedFile &target, const QByteArray &image, bool somethingElse)
 {
-    const OpenFile file(::openat(target.folder.fd(), target.name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const OpenFile file(::openat(target.folder.fd(), target.name.constData(),
+                                 O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.isOpen())
         failSaving(place, qt_error_string(errno));
     struct stat info {};
@@ -300,29 +401,70 @@ QString writeInPlace(const RankFilePlace &place, const WalkedFile &target, const
         failSaving(place, qt_error_string(errno));
     if (!S_ISREG(info.st_mode))
         failSaving(place, notARegularFile(info.st_mode));
-    // Written over the old bytes, then cut to size: a full disk shows before the old
-    // table is gone.
-    qsizetype size = 0;
-    for (const QByteArray &line : lines)
-        size += line.size();
-    writeLines(place, file.fd(), lines);
-    saveStep(place, int(lines.size()) + 1);
-    if (::ftruncate(file.fd(), off_t(size)) != 0)
+    if (info.st_nlink > 1)
+        failSaving(place, QStringLiteral("ほかの名前 (ハードリンク) もあるファイルには書き込みません"));
+    if (somethingElse)
+        failSaving(place, QStringLiteral("Top 10 の表ではないファイルなので、書き換えません"));
+    const auto size = off_t(image.size());
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && rlim_t(size) > limit.rlim_cur)
+        failSaving(place, qt_error_string(EFBIG));
+    if (::fallocate(file.fd(), FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
+        failSaving(place, qt_error_string(errno));
+    saveStep(place, 1);
+    ssize_t written = -1;
+    do
+        written = ::pwrite(file.fd(), image.constData(), size_t(size), 0);
+    while (written < 0 && errno == EINTR);
+    if (written != ssize_t(size))
+        failSaving(place, qt_error_string(written < 0 ? errno : ENOSPC));
+    saveStep(place, PlacingStep);
+    if (::ftruncate(file.fd(), size) != 0)
         failSaving(place, qt_error_string(errno));
     // The whole table is in the file now: what fails after this is no failed save.
-    if (const std::optional<QString> reason = faultAtSaveStep(int(lines.size()) + 2))
+    if (const std::optional<QString> reason = faultAtSaveStep(SyncingStep))
         return notSynced(place, *reason);
     return ::fsync(file.fd()) == 0 ? QString() : notSynced(place, qt_error_string(errno));
 }
 
-// A name for a new file beside `name` that nothing has yet.
-QByteArray temporaryName(const QByteArray &name)
+// Removes the new files that saves of this player's left beside the table when they
+// were stopped before putting them in place ("<table>.XXXXXX", and the lock file's
+// "<table>.lock.XXXXXX"). Run under the lock file, which every copy that makes them
+// holds. Another user's stay.
+void removeLeftovers(int folder, const QByteArray &name)
 {
-    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray made = name + '.';
-    for (int k = 0; k < 6; ++k)
-        made += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)];
-    return made;
+    OpenFile listed(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!listed.isOpen())
+        return; // a folder the player may not list: nothing to find
+    DIR *entries = ::fdopendir(listed.fd());
+    if (!entries)
+        return;
+    listed.release();
+    const auto closeIt = qScopeGuard([&] { ::closedir(entries); });
+    const QByteArray lockName = name + ".lock";
+    while (const dirent *entry = ::readdir(entries)) {
+        const QByteArray entryName(entry->d_name);
+        if (!isTemporaryOf(entryName, name) && !isTemporaryOf(entryName, lockName))
+            continue;
+        struct stat info {};
+        if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
+            && info.st_uid == ::geteuid())
+            ::unlinkat(folder, entry->d_name, 0);
+    }
+}
+
+// Gives the file under `name`, which is no table, a name of its own beside it.
+// Returns that name; throws when none can be given.
+QByteArray keepAside(const RankFilePlace &place, int folder, const QByteArray &name)
+{
+    for (int n = 1; n <= 100; ++n) {
+        QByteArray aside = name + ".not-a-table" + (n == 1 ? QByteArray() : '.' + QByteArray::number(n));
+        if (::linkat(folder, name.constData(), folder, aside.constData(), 0) == 0)
+            return aside;
+        if (errno != EEXIST)
+            failSaving(place, qt_error_string(errno));
+    }
+    failSaving(place, qt_error_string(EEXIST));
 }
 
 } // namespace
@@ -359,36 +501,50 @@ RankFileLock::RankFileLock(const RankFilePlace &place) : place_(place)
     take();
 }
 
+// The lock file first, where this copy may have it; the table's lock second, when
+// there is a table: a read lock beside the lock file, or a write lock for a copy
+// that cannot have the lock file. So two saving copies always exclude each other,
+// whatever lock file is there; without a table, a lock file this copy cannot have
+// is busy. A reader's lock on the table holds up only a copy that locks the table
+// for writing, and that one for the wait at most.
 void RankFileLock::take()
 {
     const QByteArray lockName = file_.name + ".lock";
+    const int folder = file_.folder.fd();
     const auto deadline = std::chrono::steady_clock::now() + RankFileLockWait;
     for (;;) {
-        // The table when there is one, else the lock file for the table to be.
-        const bool tableThere = !nothingNamed(file_.folder.fd(), file_.name);
-        OpenFile file = tableThere ? openToLock(file_.folder.fd(), file_.name, false)
-                                   : openToLock(file_.folder.fd(), lockName, true);
-        if (!file.isOpen())
-            return; // nothing this copy may write: its save fails when it writes, blocking none
-        beforeLocking();
-        const Locking locking = lockForWriting(file.fd());
-        if (locking == Locking::ReadersOnly || locking == Locking::Unsupported)
-            return; // no saving copy holds it, or a file system without locks
-        if (locking == Locking::Held) {
-            // Still the file under that name, and still the case it was taken for.
-            const bool current = tableThere ? sameNode(file.fd(), file_.folder.fd(), file_.name)
-                                            : sameNode(file.fd(), file_.folder.fd(), lockName)
-                                                  && nothingNamed(file_.folder.fd(), file_.name);
-            if (current) {
-                lock_ = std::move(file);
-                lockFileHeld_ = !tableThere;
-                return;
-            }
+        QByteArray busy;
+        OpenFile lockFile;
+        const LockFile taken = takeLockFile(folder, lockName, lockFile);
+        const bool lockFileHeld = taken == LockFile::Held;
+        struct stat table {};
+        const bool tableThere = ::fstatat(folder, file_.name.constData(), &table, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(table.st_mode);
+        if (taken == LockFile::Busy || (taken == LockFile::Unusable && !tableThere))
+            busy = file_.path + ".lock";
+        else if (taken != LockFile::Again && tableThere) {
+            OpenFile file(::openat(folder, file_.name.constData(),
+                                   (lockFileHeld ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+            if (file.isOpen())
+                beforeLocking();
+            const Locking locking = file.isOpen() ? lockWhole(file.fd(), lockFileHeld ? F_RDLCK : F_WRLCK)
+                                                  : Locking::Unsupported;
+            if (locking == Locking::Busy || (locking == Locking::Held && !sameNode(file.fd(), folder, file_.name)))
+                busy = file_.path; // held, or replaced meanwhile: taken again on the new one
+            else if (locking == Locking::Held)
+                tableLock_ = std::move(file);
+            // Unsupported, or a table this copy cannot open so: the lock file alone, if any.
         }
+        if (busy.isEmpty() && taken != LockFile::Again) {
+            lock_ = std::move(lockFile);
+            lockFileHeld_ = lockFileHeld;
+            return;
+        }
+        if (lockFileHeld && sameNode(lockFile.fd(), folder, lockName)) // let go while waiting
+            ::unlinkat(folder, lockName.constData(), 0);
         if (std::chrono::steady_clock::now() >= deadline)
             failSaving(place_, QStringLiteral("ほかの Tilvaro が保存しています ('%1' がロックされています)")
-                                   .arg(QFile::decodeName(file_.path + (tableThere ? "" : ".lock"))));
-        file = {};
+                                   .arg(QFile::decodeName(busy.isEmpty() ? file_.path + ".lock" : busy)));
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
@@ -410,6 +566,7 @@ std::optional<StoredTable> RankFileLock::read() const
 QString RankFileLock::write(const RankTable &table)
 {
     const QByteArrayList lines = rankFileLinesFromValues(table);
+    const QByteArray image = lines.join();
 
     // Only a regular file is replaced or written: a folder, a FIFO or a device stays as it is.
     const int folder = file_.folder.fd();
@@ -421,12 +578,28 @@ QString RankFileLock::write(const RankTable &table)
     if (target.exists && ::faccessat(folder, target.name.constData(), W_OK, AT_EACCESS) != 0)
         failSaving(place_, QStringLiteral("Existing file %1 is not writable").arg(place_.path));
     saveStep(place_, 0);
+    // A file that holds something else than a table is kept, under a name of its own.
+    const bool somethingElse = target.exists && holdsSomethingElse(folder, target.name);
+    if (lockFileHeld_)
+        removeLeftovers(folder, target.name);
 
     // The new file replaces the old one only when complete; until then, and after any
     // failure, the old file stays as it was. A table shared by a group may lie in a
     // folder where the player can write the file but make no new one beside it, or
     // have a group, mode or ACL that a new file of the player's cannot take: there
-    // the existing file is written in place, which is not atomic.
+    // the existing file is written in place, which a crash of the system can leave
+    // half-written. The player is told so once.
+    const auto inPlace = [&] {
+        QString warning = writeInPlace(place_, target, image, somethingElse);
+        static QList<QByteArray> told;
+        if (told.contains(target.path))
+            return warning;
+        told.append(target.path);
+        const QString notAtomic = QStringLiteral("'%1' はここでは一度に置き換えられないので、その場で書き換えて保存しました"
+                                                 " (書き換えの途中でシステムが止まると、表が壊れることがあります)")
+                                      .arg(shownPath(place_));
+        return warning.isEmpty() ? notAtomic : warning + QLatin1Char('\n') + notAtomic;
+    };
     QByteArray temporary;
     OpenFile file;
     for (int tries = 0; !file.isOpen() && tries < 100; ++tries) {
@@ -437,7 +610,7 @@ QString RankFileLock::write(const RankTable &table)
     }
     if (!file.isOpen()) {
         if (target.exists && (errno == EACCES || errno == EPERM))
-            return writeInPlace(place_, target, lines);
+            return inPlace();
         failSaving(place_, qt_error_string(errno));
     }
     bool placed = false;
@@ -447,23 +620,32 @@ QString RankFileLock::write(const RankTable &table)
     });
     if (!giveKeptAttributes(file.fd(), target)) {
         if (target.exists)
-            return writeInPlace(place_, target, lines);
+            return inPlace();
         failSaving(place_, qt_error_string(errno));
     }
     writeLines(place_, file.fd(), lines);
     if (::fsync(file.fd()) != 0)
         failSaving(place_, qt_error_string(errno));
-    saveStep(place_, int(lines.size()) + 1);
+    saveStep(place_, PlacingStep);
+    QString note;
+    if (somethingElse) {
+        const QByteArray aside = keepAside(place_, folder, target.name);
+        note = QStringLiteral("'%1' は Top 10 の表ではなかったので、'%2' として残しました")
+                   .arg(shownPath(place_), QFile::decodeName(aside));
+    }
     if (::renameat(folder, temporary.constData(), folder, target.name.constData()) != 0)
         failSaving(place_, qt_error_string(errno));
     placed = true;
 
     // The new table is in place: the save has happened. The rename itself reaches the
     // disk only with its folder, which a folder the player may not list cannot give.
-    if (const std::optional<QString> reason = faultAtSaveStep(int(lines.size()) + 2))
-        return notSynced(place_, *reason);
+    const auto withNote = [&](const QString &warning) {
+        return note.isEmpty() || warning.isEmpty() ? note + warning : warning + QLatin1Char('\n') + note;
+    };
+    if (const std::optional<QString> reason = faultAtSaveStep(SyncingStep))
+        return withNote(notSynced(place_, *reason));
     const OpenFile synced(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!synced.isOpen() || ::fsync(synced.fd()) != 0)
-        return notSynced(place_, qt_error_string(errno));
-    return {};
+        return withNote(notSynced(place_, qt_error_string(errno)));
+    return note;
 }

@@ -32,16 +32,21 @@ std::optional<StoredTable> ReadRankFile(const RankFilePlace &place);
 // followed, a folder of another user's in the data folder, one that cannot be made)
 // or another copy keeps the lock longer than RankFileLockWait.
 //
-// The lock is an open-file-description write lock (F_OFD_SETLK), which only a file
-// opened for writing can take: on the table itself when there is one, which every
-// copy that may save can open for reading and writing, else on "<table>.lock" beside
-// it, which every copy that may make the table can make or open (mode 0660). Whoever
-// cannot open them so cannot save there, and never blocks a save; nor does a read
-// lock on either, which is no saving copy's, nor a lock file that is neither the
-// player's, nor the folder's owner's, nor the group's that shares the folder. Each
-// lock is checked, once held, to be still on the file under that name (and, for the
-// lock file, that there is still no table), and the lock file is removed on release.
-// The lock dies with its holder: nothing goes stale.
+// The locks are open-file-description locks (F_OFD_SETLK), taken in this order:
+// first the write lock on "<table>.lock" beside the table, which every copy that may
+// make files there makes (unnamed until it is locked and has its mode, 0660, so
+// that every copy that may make the table may open it) or finds there; then, when
+// there is a table, a lock on the table itself: a read lock beside the lock file,
+// or a write lock, which only a copy that may write it can take, for a copy that can
+// make no lock file there (a table a group shares in a folder it may not change).
+// So two saving copies always exclude each other. A lock file that is there but
+// cannot be had (not a regular file, or one this copy cannot open for writing)
+// leaves the table's write lock, or is busy when there is no table yet; one that
+// another user put in a folder others may write (sticky 1777) is nobody's and is
+// not used. A reader's lock on the table holds up only a copy that
+// locks the table for writing, and that one for the wait at most. Each lock is
+// checked, once held, to be still on the file under that name, and the lock file
+// is removed on release. The locks die with their holder: nothing goes stale.
 class RankFileLock
 {
 public:
@@ -62,9 +67,13 @@ public:
     //
     // The new file takes the old one's group, mode (its read and write bits) and ACL
     // and replaces it whole, synced with its folder; where they cannot be kept, or no
-    // new file can be made beside it, the old file is written in place. A new file is
-    // never writable by others, and in a folder with the setgid bit that its group
-    // may write it is writable by the group.
+    // new file can be made beside it, the old file is written in place (never one
+    // with a second name, nor one that holds something else than a table), and the
+    // warning says so the first time. A file that holds something else than a table
+    // is kept under "<table>.not-a-table" beside the new one, and the warning says
+    // where. A new file is never writable by others, and in a folder with the setgid
+    // bit that its group may write it is writable by the group. New files that saves
+    // of the player's left behind when stopped are removed under the lock file.
     QString write(const RankTable &table);
 
     // The file's path, every link followed.
@@ -75,7 +84,8 @@ private:
 
     RankFilePlace place_;
     WalkedFile file_;
-    OpenFile lock_;
+    OpenFile lock_;      // the lock file, when held
+    OpenFile tableLock_; // the table, when locked
     bool lockFileHeld_ = false;
 };
 

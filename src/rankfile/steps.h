@@ -6,9 +6,10 @@
 // compiles away; the tests build save.cpp again with TILVARO_FILE_STEP_HOOKS against
 // hooks of their own (tests/filefaults.h).
 //
-// Saving: 0 opening, 1 to 20 writing value n, 21 putting the new file in place, 22
-// syncing its folder. Reading: 0 opening, 1 reading. beforeLocking runs each time the
-// lock's file has been opened, before it is locked.
+// Saving: 0 opening, 1 to 20 writing value n (in place, 1 is the one write of the
+// whole table), 21 putting the new file in place (in place, cutting the file to
+// size), 22 syncing it. Reading: 0 opening, 1 reading. beforeLocking runs each time a
+// file to lock (the lock file, the table) has been opened, before it is locked.
 
 #include <QString>
 

@@ -38,7 +38,8 @@ int OpenFile::release()
 namespace {
 
 constexpr int MostLinks = 40;      // as the system's own limit
-constexpr int MostMakingTries = 8; // a folder made and removed again by another, that often
+constexpr int MostMade = MostLinks; // missing folders made on one walk, as deep as links may lead
+constexpr int MostMakingTries = 8; // one folder made and removed again by another, that often
 const QByteArray GuardMark("/"); // no name holds a slash
 
 int openPath(int folder, const char *name)
@@ -155,8 +156,10 @@ private:
             return found(part, walked, false, {});
         if (!rules_.make)
             return stopped({WalkStop::Missing, walked, 0, ENOENT});
-        if (++tries_ > MostMakingTries)
+        // A folder made again counts as a try, a new one as a level.
+        if (walked == lastMade_ ? ++tries_ > MostMakingTries : ++made_ > MostMade)
             return stopped({WalkStop::NotMade, walked, 0, EAGAIN});
+        lastMade_ = walked;
         if (const int error = makeFolder(folder_.fd(), part); error != 0)
             return stopped({WalkStop::NotMade, walked, 0, error});
         pending_.append(part); // and now into it
@@ -243,7 +246,9 @@ private:
     bool guarded_ = false;
     std::optional<WalkStop> stop_;
     int links_ = 0;
+    int made_ = 0;
     int tries_ = 0;
+    QByteArray lastMade_; // the folder made last, until it is entered
 };
 
 } // namespace
