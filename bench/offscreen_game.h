@@ -35,8 +35,7 @@ inline bool readIntOptions(int argc, char **argv, std::initializer_list<IntOptio
     return true;
 }
 
-// The application and the main window offscreen, with Form1 pointing at the window
-// while it lives.
+// The application and the main window offscreen.
 class OffscreenGame
 {
 public:

@@ -40,6 +40,16 @@ figure, "name: value unit":
       longest of its entries visited by Tab (one line each), for the longest
       menu item and for the information dialog as it opens. The display suite's by-ear cases
       (tests/display/cases_ear.py) play them with the real Orca and time them.
+  ear_dialog_key_max_s
+      The longest that Tab, Shift+Tab or Esc in a dialog is heard for.
+  ear_race_short_ear_s, ear_race_short_mouse_s, ear_race_short_x, and the same for long
+      The race on the known deal, the solver's game (short) and one with four
+      rounds of the gap about the rim first (long), played by keys with Orca:
+      by ear, for each key the longer of what Orca says and a 0.25 s key press,
+      and from the winning key to the save told (the name typed, Shift+Tab, Space);
+      by mouse, Fitts' law on the 60-pixel tiles (0.1 + 0.15 log2(D/60 + 1) s)
+      and 0.2 s to see each result, one click for each run of the gap's row or
+      column, then the name typed and a click on OK; and the one over the other.
   ear_burst_finish_lag_s, ear_burst66_finish_lag_s
       The wait, after a burst of 120 arrow keys that ends in the finish, sent
       at once or at 66 a second, until Orca says the finish.
@@ -87,14 +97,22 @@ TARGETS = [
     ("ear_finish_s", 6, "the finish, time, rank and how to save, heard in at most 6 s"),
     ("ear_top10_s", 15, "the whole Top 10 heard in at most 15 s"),
     ("ear_menu_item_max_s", 1.5, "a menu item heard in at most 1.5 s"),
+    ("ear_dialog_key_max_s", 2.5, "Tab, Shift+Tab or Esc in a dialog heard in at most 2.5 s"),
+    ("ear_race_short_x", 1.0, "the race by ear at most 1.0 x the run-sliding mouse's (the solver's game)"),
+    ("ear_race_long_x", 1.0, "the race by ear at most 1.0 x the run-sliding mouse's (four rounds of the rim first)"),
 ]
 
 # The by-ear cases and what each figure they print is called here.
-EAR_CASES = ["ear_game", "ear_dialogs", "ear_burst"]
+EAR_CASES = ["ear_game", "ear_dialogs", "ear_burst", "ear_race"]
 EAR_FIGURES = {"move_median": "ear_move_median_s", "move_max": "ear_move_max_s", "finish": "ear_finish_s",
                "top10": "ear_top10_s", "top10_entry_max": "ear_top10_entry_max_s",
                "menu_item_max": "ear_menu_item_max_s", "information": "ear_information_s",
-               "burst_finish_lag": "ear_burst_finish_lag_s", "burst66_finish_lag": "ear_burst66_finish_lag_s"}
+               "dialog_key_max": "ear_dialog_key_max_s",
+               "burst_finish_lag": "ear_burst_finish_lag_s", "burst66_finish_lag": "ear_burst66_finish_lag_s",
+               "race_short_ear": "ear_race_short_ear_s", "race_short_mouse": "ear_race_short_mouse_s",
+               "race_short_ratio": "ear_race_short_x",
+               "race_long_ear": "ear_race_long_ear_s", "race_long_mouse": "ear_race_long_mouse_s",
+               "race_long_ratio": "ear_race_long_x"}
 
 
 def ear_figures(build):
@@ -104,7 +122,7 @@ def ear_figures(build):
                           "run_display_tests.py")
     env = dict(os.environ, TILVARO_DEALT=os.path.join(build, "tests", "display_dealt"))
     result = subprocess.run([sys.executable, runner, os.path.join(build, "src", "tilvaro")] + EAR_CASES,
-                            capture_output=True, text=True, env=env, timeout=600)
+                            capture_output=True, text=True, env=env, timeout=1200)
     found = {}
     for line in result.stdout.splitlines():
         words = line.split()
@@ -497,8 +515,10 @@ def main():
             table.append(("by ear", line))
         for name in EAR_FIGURES.values():
             if name in heard:
-                table.append((f"by ear, {name[4:-2].replace('_', ' ')}", f"{heard[name]:.2f} s of speech"))
-                figures.append((name, heard[name], "s", "{:.2f}"))
+                ratio = name.endswith("_x")
+                table.append((f"by ear, {name[4:-2].replace('_', ' ')}",
+                              f"{heard[name]:.2f} times the mouse's" if ratio else f"{heard[name]:.2f} s"))
+                figures.append((name, heard[name], "x" if ratio else "s", "{:.2f}"))
     finally:
         bench.close()
 

@@ -9,6 +9,7 @@
 #include "platform/handler.h"
 
 #include <QFontMetrics>
+#include <QTimer>
 
 
 namespace {
@@ -56,7 +57,7 @@ TForm3::TForm3(QWidget *owner) : ModalForm(owner)
     nameForScreenReaders(this, ReaderName::tr("Information", "the dialog"));
     tellWithWindow(this, spokenLines({Label6->text(), Label4->text(), Label2->text(), Label3->text()}));
     SpeedButton1->setFocus();
-    announcer_ = new Announcer(this);
+    announcer_ = announcerFor(this);
 }
 
 // Esc and Tab do nothing here; a screen reader says what does.
@@ -66,10 +67,18 @@ void TForm3::reject()
     ModalForm::reject();
 }
 
+// The toolkit asks this more than once for one Tab: the hint is told once, when
+// the key has been handled.
 bool TForm3::focusNextPrevChild(bool next)
 {
     const bool moved = ModalForm::focusNextPrevChild(next);
-    announcer_->announce(Spoken::tr("Press Space to close."));
+    if (!hintDue_) {
+        hintDue_ = true;
+        QTimer::singleShot(0, this, [this] {
+            hintDue_ = false;
+            announcer_->announce(Spoken::tr("Press Space to close."));
+        });
+    }
     return moved;
 }
 

@@ -30,4 +30,5 @@ protected:
 private:
     QList<QObject *> components_;
     Announcer *announcer_;
+    bool hintDue_ = false;
 };

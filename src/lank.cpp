@@ -15,6 +15,8 @@
 #include "rankfile/save.h"
 #include "spoken.h"
 
+#include <QKeyEvent>
+
 
 #include <utility>
 
@@ -85,19 +87,37 @@ void TForm2::setUp()
     nameForScreenReaders(this, ReaderName::tr("Top 10", "the dialog"));
     describeRanks();
     Edit1->setFocus();
-    announcer_ = new Announcer(this);
+    announcer_ = announcerFor(this);
 }
 
 void TForm2::reject()
 {
-    if (!escapeCloses()) {
-        const bool onOk = focusWidget() == SpeedButton1;
-        if (holdsNewEntry())
-            announcer_->announce(onOk ? Spoken::tr("Press Space to save.") : Spoken::tr("Tab to OK, then press Space to save."));
-        else
-            announcer_->announce(onOk ? Spoken::tr("Press Space to close.") : Spoken::tr("Tab to OK, then press Space to close."));
-    }
+    if (!escapeCloses())
+        tellHowToClose();
     ModalForm::reject();
+}
+
+// Enter, the key a player tries first to confirm a name, presses nothing here:
+// a screen reader says what saves or closes.
+void TForm2::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!event->isAutoRepeat())
+            tellHowToClose();
+        event->accept();
+        return;
+    }
+    ModalForm::keyPressEvent(event);
+}
+
+void TForm2::tellHowToClose()
+{
+    const bool onOk = focusWidget() == SpeedButton1;
+    if (holdsNewEntry())
+        announcer_->announce(onOk ? Spoken::tr("Press Space to save.") : Spoken::tr("Tab to OK, then press Space to save."));
+    else
+        announcer_->announce(onOk ? Spoken::tr("Press Space to close.") : Spoken::tr("Tab to OK, then press Space to close."));
 }
 
 void TForm2::describeRanks()

@@ -64,9 +64,12 @@ protected:
     // Esc closes the dialog only after a failed save; before that a screen
     // reader says how it closes.
     void reject() override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void setUp();
+    // Says how the dialog saves or closes from the control that has the focus.
+    void tellHowToClose();
 
     std::optional<FinishEntry> entry_;
     Announcer *announcer_ = nullptr;

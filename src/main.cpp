@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +33,11 @@
 #include <utility>
 
 namespace {
+// A move's line waits this long for the next move: moves that follow each other
+// faster come from a burst or a held key, and are said together, summed up,
+// once they stop. Slower moves are each said as they come.
+constexpr int MovePaceMilliseconds = 80;
+
 // The program's one pseudo-random generator.
 std::mt19937 &randomGenerator()
 {
@@ -85,9 +91,14 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), timeOfDay(systemTimeOfDay)
     // Enter cannot deal again; only Tab reaches it, after Inf and before Start.
     PanelBottom->setFocusPolicy(Qt::TabFocus);
     PanelBottom->setAccessibleName(ReaderName::tr("Board"));
+    readAsBoard(PanelBottom);
     PanelBottom->installEventFilter(this);
     Button1->installEventFilter(this);
-    new ArrowKeys(this, [this](Qt::Key key) { ArrowKey(key); });
+    new ArrowKeys(this, [this](Qt::Key key, bool wholeRun) { ArrowKey(key, wholeRun); });
+    movePace_ = new QTimer(this);
+    movePace_->setSingleShot(true);
+    movePace_->setInterval(MovePaceMilliseconds);
+    connectHandler(movePace_, &QTimer::timeout, this, &TForm1::tellHeldMoves);
     // Made last, so that it sees every key and click first.
     boardFrame_ = new FocusFrame(PanelBottom);
     connect(boardFrame_, &FocusFrame::shownChanged, Button1, qOverload<>(&QWidget::update));
@@ -189,6 +200,7 @@ void TForm1::Button1Click()
     ColorSet();
     Timer1->setEnabled(true);
     PanelBottom->setFocus(Qt::OtherFocusReason);
+    dropHeldMoves();
     announcer_->announce(Spoken::tr("New game. %1").arg(spokenBoard(readBoard())));
 }
 
@@ -201,8 +213,10 @@ void TForm1::Button3Click()
 {
     const std::unique_ptr<TForm2, ModalForm::Releaser> form(new TForm2(this));
     form->setFieldTexts(readShownTable(RankFileName).table);
-    // A screen reader reads the whole table as the dialog opens.
-    tellWithWindow(form.get(), spokenTable(form->fieldTexts()));
+    // A screen reader reads the table as the dialog opens, then the field that
+    // has the focus, rank 1's, which tells its own entry: the told line starts
+    // after it, so that rank 1 is said once.
+    tellWithWindow(form.get(), spokenTable(form->fieldTexts(), 2));
     form->ShowModal();
 }
 
@@ -215,21 +229,50 @@ void TForm1::Information1Click()
 void TForm1::NumMove(Panel *sender)
 {
     const auto index = std::find(cells_.cbegin(), cells_.cend(), sender) - cells_.cbegin();
-    const int cell = cellNumberAt(int(index));
+    slideCell(cellNumberAt(int(index)), false);
+}
+
+void TForm1::slideCell(int cell, bool byKey)
+{
     const Board board = readBoard();
     const std::optional<Board> next = slideTowardGap(board, cell);
     if (!next)
         return;
     writeBoard(*next);
     ColorSet();
-    moveLine_ = spokenMove(board, *next);
+    const QString said = byKey ? spokenSlid(board, *next) : spokenMove(board, *next);
+    moveLine_ = spokenSlid(board, *next);
     FinshSearch();
     // Unless the finish has told it already.
-    if (!moveLine_.isEmpty())
-        announcer_->announce(std::exchange(moveLine_, QString()));
+    if (!std::exchange(moveLine_, QString()).isEmpty())
+        tellMove(said, true);
 }
 
-void TForm1::ArrowKey(Qt::Key key)
+void TForm1::tellMove(const QString &line, bool moved)
+{
+    // Said once no other move follows it at once: a burst's lines wait until it is over.
+    heldLine_ = line;
+    heldMoves_ += moved ? 1 : 0;
+    movePace_->start();
+}
+
+void TForm1::tellHeldMoves()
+{
+    if (heldLine_.isEmpty())
+        return;
+    // One move is said as it was; more, by their number and where the gap is now.
+    const QString line = heldMoves_ > 1 ? spokenMoves(heldMoves_, readBoard()) : heldLine_;
+    dropHeldMoves();
+    announcer_->announce(line);
+}
+
+void TForm1::dropHeldMoves()
+{
+    heldLine_.clear();
+    heldMoves_ = 0;
+}
+
+void TForm1::ArrowKey(Qt::Key key, bool wholeRun)
 {
     Arrow arrow = Arrow::Left;
     switch (key) {
@@ -243,14 +286,13 @@ void TForm1::ArrowKey(Qt::Key key)
         announcer_->announce(Spoken::tr("Solved. Start deals a new game."));
         return;
     }
-    const std::optional<int> cell = cellForArrow(readBoard(), arrow);
+    const std::optional<int> cell = wholeRun ? cellForRun(readBoard(), arrow) : cellForArrow(readBoard(), arrow);
     if (!cell) {
-        announcer_->announce(spokenBlocked(arrow, readBoard()));
+        tellMove(spokenBlocked(arrow, readBoard()), false);
         return;
     }
-    Panel *panel = cells_.at(std::size_t(boardIndexOf(*cell)));
-    if (panel->isEnabled())
-        NumMove(panel);
+    if (cells_.at(std::size_t(boardIndexOf(*cell)))->isEnabled())
+        slideCell(*cell, true);
 }
 
 // The time as the clock shows it, counting the tenths that are due.
@@ -315,10 +357,15 @@ void TForm1::FinshSearch()
     Timer1->setEnabled(false);
     for (Panel *cell : cells_)
         cell->setEnabled(false);
-    // The finish tells the result and how to save it: the winning move is the
-    // one that solved the board.
-    moveLine_.clear();
-    placeFinishTime(Label2->text());
+    // The finish tells the winning move with the result and how to save it; the
+    // moves held before it are summed up there, and nothing of the game is said
+    // after it.
+    QString winningMove = std::exchange(moveLine_, QString());
+    if (heldMoves_ > 0)
+        winningMove = Spoken::tr("%1 moves", "the moves of a burst that solved the board").arg(heldMoves_ + 1);
+    dropHeldMoves();
+    movePace_->stop();
+    placeFinishTime(Label2->text(), winningMove);
     // The game is over: Space deals the next one. The window is not active yet,
     // so the focus moves there unheard, as the window comes back.
     Button1->setFocus(Qt::OtherFocusReason);
@@ -328,11 +375,14 @@ void TForm1::FinshSearch()
 // player, or is shown under the table when it makes none. An unreadable stored
 // time or a file that cannot be read ends the placing before the dialog shows.
 // A screen reader tells the finish with the dialog, as the first thing in it.
-void TForm1::placeFinishTime(const QString &clockText)
+void TForm1::placeFinishTime(const QString &clockText, const QString &winningMove)
 {
     const FinishEntry entry = openFinishEntry(RankFileName, clockText);
     const std::unique_ptr<TForm2, ModalForm::Releaser> form(new TForm2(this, entry));
-    tellWithWindow(form.get(), spokenFinish(clockText, entry.rank));
+    const QString finish = spokenFinish(clockText, entry.rank);
+    tellWithWindow(form.get(), winningMove.isEmpty() ? finish
+                                                     : Spoken::tr("%1, %2", "the winning move, then the finish")
+                                                           .arg(winningMove, finish));
     form->ShowModal();
     if (!form->savedLine.isEmpty())
         announcer_->announce(form->savedLine);

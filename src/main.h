@@ -42,6 +42,7 @@
 class Announcer;
 class FocusFrame;
 class Panel;
+class QTimer;
 class TickTimer;
 
 // The colour a cell of this look is painted in.
@@ -94,8 +95,9 @@ public:
     // After a move: a solved board ends the running game and places its time.
     void FinshSearch();
     // An arrow key: slides the tile beside the gap in the arrow's direction,
-    // as a click on it would.
-    void ArrowKey(Qt::Key key);
+    // as a click on it would; with Ctrl, every tile from the gap to the edge,
+    // as a click on the last one would.
+    void ArrowKey(Qt::Key key, bool wholeRun = false);
     // The keys T, B and G: a screen reader says the time, the whole board, or
     // where the gap is (as Space and Enter on the board do).
     void TellTime();
@@ -120,7 +122,15 @@ private:
     void writeBoard(const Board &board);
     void setUpLook();
     void connectHandlers();
-    void placeFinishTime(const QString &clockText);
+    void placeFinishTime(const QString &clockText, const QString &winningMove);
+    // Slides the tile at `cell` as a click does; a key's line leaves out the way,
+    // which the player chose.
+    void slideCell(int cell, bool byKey);
+    // A move's line: said once no move follows at once; moves that come faster
+    // than a screen reader can say them are said or summed up together.
+    void tellMove(const QString &line, bool moved);
+    void tellHeldMoves();
+    void dropHeldMoves();
     void openMenuByKey();
 
     QList<QObject *> components_;
@@ -128,6 +138,10 @@ private:
     Announcer *announcer_;
     // Where the keyboard is while the board has it and the keys are in use.
     FocusFrame *boardFrame_;
-    // The line of the move being made; the finish tells it with the time.
+    // The tiles of the move being made; the finish tells them with the time.
     QString moveLine_;
+    // Runs while a move's line waits for the next move.
+    QTimer *movePace_;
+    QString heldLine_;
+    int heldMoves_ = 0;
 };

@@ -114,6 +114,20 @@ std::optional<int> cellForArrow(const Board &board, Arrow arrow)
     return row * 10 + column;
 }
 
+std::optional<int> cellForRun(const Board &board, Arrow arrow)
+{
+    const std::optional<int> next = cellForArrow(board, arrow);
+    if (!next)
+        return std::nullopt;
+    switch (arrow) {
+    case Arrow::Left: return *next / 10 * 10 + BoardSide;
+    case Arrow::Right: return *next / 10 * 10 + 1;
+    case Arrow::Up: return BoardSide * 10 + *next % 10;
+    case Arrow::Down: return 10 + *next % 10;
+    }
+    return next;
+}
+
 std::optional<CellLook> cellLook(const QString &caption)
 {
     if (caption.isEmpty())

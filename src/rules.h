@@ -44,6 +44,10 @@ enum class Arrow { Left, Right, Up, Down };
 // below, Down the one above. Nothing when no tile lies there or the board has
 // no gap; with more than one gap, the first in reading order counts.
 std::optional<int> cellForArrow(const Board &board, Arrow arrow);
+// The cell whose click slides the whole run in the arrow's direction: every tile
+// from the gap to the board's edge. Left takes the last tile of the gap's row,
+// Up the bottom one of its column. Nothing where cellForArrow finds nothing.
+std::optional<int> cellForRun(const Board &board, Arrow arrow);
 
 enum class CellColour { Lime, Yellow, Aqua, Fuchsia, ButtonFace };
 

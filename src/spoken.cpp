@@ -35,22 +35,51 @@ QString spokenBoard(const Board &board)
     return rows.join(QLatin1Char(' '));
 }
 
-QString spokenMove(const Board &before, const Board &after)
+namespace {
+// The tiles that a slide from `before` to `after` moved, in reading order: they
+// now stand between the new gap and the old one. Empty when nothing moved.
+QStringList slidTiles(const Board &before, const Board &after, int *step = nullptr)
 {
     const int from = gapIndex(before); // the tiles moved into the old gap
     const int to = gapIndex(after);
     if (from < 0 || to < 0 || from == to)
         return {};
-    const int step = from / BoardSide == to / BoardSide ? 1 : BoardSide;
-    // The moved tiles now stand between the new gap and the old one, in reading order.
+    const int across = from / BoardSide == to / BoardSide ? 1 : BoardSide;
+    if (step)
+        *step = across;
     QStringList tiles;
-    for (int i = std::min(from, to); i <= std::max(from, to); i += step)
+    for (int i = std::min(from, to); i <= std::max(from, to); i += across)
         if (i != to)
             tiles << after[std::size_t(i)];
+    return tiles;
+}
+} // namespace
+
+QString spokenMove(const Board &before, const Board &after)
+{
+    int step = 0;
+    const QStringList tiles = slidTiles(before, after, &step);
+    if (tiles.isEmpty())
+        return {};
     const QString moved = listed(tiles);
+    const bool towardStart = gapIndex(before) > gapIndex(after);
     if (step == 1)
-        return from > to ? Spoken::tr("%1 right.").arg(moved) : Spoken::tr("%1 left.").arg(moved);
-    return from > to ? Spoken::tr("%1 down.").arg(moved) : Spoken::tr("%1 up.").arg(moved);
+        return towardStart ? Spoken::tr("%1 right.").arg(moved) : Spoken::tr("%1 left.").arg(moved);
+    return towardStart ? Spoken::tr("%1 down.").arg(moved) : Spoken::tr("%1 up.").arg(moved);
+}
+
+QString spokenSlid(const Board &before, const Board &after)
+{
+    const QStringList tiles = slidTiles(before, after);
+    QString said = tiles.value(0);
+    for (qsizetype i = 1; i < tiles.size(); ++i)
+        said = Spoken::tr("%1 %2", "tiles that one key slid, one after the other").arg(said, tiles[i]);
+    return said;
+}
+
+QString spokenMoves(int count, const Board &board)
+{
+    return Spoken::tr("%1 moves. %2", "more than one").arg(count).arg(spokenGap(board));
 }
 
 QString spokenGap(const Board &board)
@@ -114,10 +143,10 @@ QString spokenEntry(const RankTable &table, int rank)
         .arg(name.isEmpty() ? Spoken::tr("no name") : name, spokenFieldTime(table[std::size_t(2 * rank - 1)]));
 }
 
-QString spokenTable(const RankTable &table)
+QString spokenTable(const RankTable &table, int from)
 {
     QStringList said;
-    for (int rank = 1; rank <= 10;) {
+    for (int rank = from; rank <= 10;) {
         // A free place and the free places after it are told as one.
         int last = rank;
         if (holdsNoRecord(table, rank))
@@ -136,8 +165,8 @@ QString spokenFinish(QStringView clock, int rank)
     if (rank == 0)
         return Spoken::tr("Solved in %1. No rank in the Top 10.").arg(spokenTime(clock));
     if (rank == 1)
-        return Spoken::tr("Rank 1 in %1, type a name then Shift Tab to OK.").arg(spokenTime(clock));
-    return Spoken::tr("Rank %1 in %2, Tab to it, type a name then Tab to OK.").arg(rank).arg(spokenTime(clock));
+        return Spoken::tr("Rank 1 in %1, name then Shift Tab to OK.").arg(spokenTime(clock));
+    return Spoken::tr("Rank %1 in %2, Tab to it, name then Tab to OK.").arg(rank).arg(spokenTime(clock));
 }
 
 QString spokenLines(const QStringList &lines)

@@ -22,19 +22,25 @@ QString spokenBoard(const Board &board);
 // "7 left." or "3, 7 and 11 up." The gap is not said: it is where the last
 // named tile came from, one cell against the way for each tile named.
 QString spokenMove(const Board &before, const Board &after);
+// A move by a key, whose way the player knows: the tiles that moved alone, in
+// reading order, "7" or "3 7 11".
+QString spokenSlid(const Board &before, const Board &after);
+// Moves made faster than they can be said, summed up: how many, and where the
+// gap is now, "5 moves. Gap at row 2, column 3."
+QString spokenMoves(int count, const Board &board);
 // Where the gap is, "Gap at row 2, column 3."
 QString spokenGap(const Board &board);
 // An arrow with no tile in its way: what it would take, and where the gap is,
 // "No tile right of the gap. Gap at row 1, column 4."
 QString spokenBlocked(Arrow arrow, const Board &board);
-// The Top 10 in one line, runs of places that hold no record merged:
-// "Rank 1: Ann, 15.5 seconds. Ranks 2 to 10: free."
-QString spokenTable(const RankTable &table);
+// The Top 10 in one line from rank `from` on, runs of places that hold no
+// record merged: "Rank 1: Ann, 15.5 seconds. Ranks 2 to 10: free."
+QString spokenTable(const RankTable &table, int from = 1);
 // One entry of the Top 10: "Rank 2: Ann, 1 minute 5.2.", or "Rank 3: free."
 // for a place that holds no record.
 QString spokenEntry(const RankTable &table, int rank);
 // The finish, told as the Top 10 opens: the time, the rank and how to save,
-// "Rank 1 in 15.5 seconds, type a name then Shift Tab to OK."; a `rank` of 0
+// "Rank 1 in 15.5 seconds, name then Shift Tab to OK."; a `rank` of 0
 // made none.
 QString spokenFinish(QStringView clock, int rank);
 // A saved entry, told as the Top 10 closes: "Saved: Ann, rank 2."; an empty

@@ -36,6 +36,13 @@ void press(TForm1 &form, Qt::Key key)
     QTest::keyClick(form.windowHandle(), key);
 }
 
+// Lets the pause pass after which a move's line is said at once again: moves
+// that come faster are held and said or summed up together.
+void letTheBurstEnd()
+{
+    QTest::qWait(300);
+}
+
 void pressOk(TForm2 *dialog)
 {
     QTest::mouseClick(dialog->SpeedButton1, Qt::LeftButton);
@@ -248,12 +255,14 @@ private slots:
 
         form->Timer1->setEnabled(false); // a clock that stands still, for the time told below
         setBoard(*form, "1 2 3 4 / 5 _ 7 8 / 9 6 10 12 / 13 14 11 15");
+        // A key's move says the tile alone: the player chose its way. A click says the way.
         press(*form, Qt::Key_Left);
-        QCOMPARE(said.lastLine(), QStringLiteral("7 left."));
+        QTRY_COMPARE(said.lastLine(), QStringLiteral("7"));
         QTest::mouseClick(form->P43, Qt::LeftButton);
-        QCOMPARE(said.lastLine(), QStringLiteral("10 and 11 up."));
+        QTRY_COMPARE(said.lastLine(), QStringLiteral("10 and 11 up."));
         press(*form, Qt::Key_Up);
-        QCOMPARE(said.lastLine(), QStringLiteral("No tile below the gap. Gap at row 4, column 3."));
+        QTRY_COMPARE(said.lastLine(), QStringLiteral("No tile below the gap. Gap at row 4, column 3."));
+        letTheBurstEnd();
         QTest::mouseClick(form->P11, Qt::LeftButton); // moves nothing, and says nothing
         QCOMPARE(said.lastLine(), QStringLiteral("No tile below the gap. Gap at row 4, column 3."));
         // G, and Space or Enter on the board, say where the gap is; neither deals.
@@ -286,12 +295,67 @@ private slots:
         }));
         // OK saved the record: the last thing said, once the Top 10 has closed.
         QCOMPARE(said.lastLine(), QStringLiteral("Saved: Nothing, rank 1."));
-        QCOMPARE(description, spokenFinish(time, 1));
+        QCOMPARE(description, QStringLiteral("15, ") + spokenFinish(time, 1));
         for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) { // a tile beside the gap, and none
             press(*form, Qt::Key_B);
             press(*form, key);
             QCOMPARE(said.lastLine(), QStringLiteral("Solved. Start deals a new game."));
         }
+    }
+
+    // Ctrl with an arrow slides every tile from the gap to the edge, as a click on
+    // the last one does, and says them in reading order; at the edge it moves nothing.
+    void ctrlArrowsSlideAWholeRun()
+    {
+        setBoard(*form, "1 2 3 4 / 5 6 7 8 / _ 9 10 11 / 13 14 15 12");
+        const Announcer &said = form->announcer();
+        const auto ctrl = [this](Qt::Key key) {
+            QTest::keyClick(form->windowHandle(), key, Qt::ControlModifier);
+            letTheBurstEnd();
+        };
+        ctrl(Qt::Key_Left);
+        QCOMPARE(captions(*form).mid(8, 4), (QStringList{"9", "10", "11", ""}));
+        QCOMPARE(said.lastLine(), QStringLiteral("9 10 11"));
+        ctrl(Qt::Key_Down);
+        QCOMPARE(captions(*form).mid(0, 4), (QStringList{"1", "2", "3", ""}));
+        QCOMPARE(captions(*form).at(11), QStringLiteral("8"));
+        QCOMPARE(said.lastLine(), QStringLiteral("4 8"));
+        ctrl(Qt::Key_Down);
+        QCOMPARE(said.lastLine(), QStringLiteral("No tile above the gap. Gap at row 1, column 4."));
+        ctrl(Qt::Key_Right); // a run of three, as the first arrow's neighbour would be one
+        QCOMPARE(captions(*form).mid(0, 4), (QStringList{"", "1", "2", "3"}));
+        QCOMPARE(said.lastLine(), QStringLiteral("1 2 3"));
+    }
+
+    // Moves faster than a reader can say them are said once the burst is over,
+    // summed up with where the gap is. A burst that solves the board says
+    // nothing of the game after the finish, which sums it up.
+    void aBurstIsSummedUpAndEndsAtTheFinish()
+    {
+        const Announcer &said = form->announcer();
+        setBoard(*form, "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 _ 15");
+        press(*form, Qt::Key_Left); // alone: said as it is
+        QTRY_COMPARE(said.lastLine(), QStringLiteral("15"));
+        letTheBurstEnd();
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Right})
+            press(*form, key);
+        QCOMPARE(said.lastLine(), QStringLiteral("15")); // nothing while the burst goes on
+        QTRY_COMPARE(said.lastLine(), QStringLiteral("3 moves. Gap at row 4, column 3."));
+        letTheBurstEnd();
+
+        press(*form, Qt::Key_Space); // Start
+        setBoard(*form, "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 _ 15");
+        QString told;
+        press(*form, Qt::Key_Right);
+        press(*form, Qt::Key_Left);
+        QVERIFY(withModalDialog<TForm2>(this, [this] { press(*form, Qt::Key_Left); }, [&](TForm2 *dialog) {
+            told = toldWithWindow(dialog);
+            pressOk(dialog);
+        }));
+        QVERIFY2(told.startsWith(QStringLiteral("3 moves, Rank 1 in ")), qPrintable(told));
+        QCOMPARE(said.lastLine(), QStringLiteral("Saved: Nothing, rank 1."));
+        letTheBurstEnd();
+        QCOMPARE(said.lastLine(), QStringLiteral("Saved: Nothing, rank 1."));
     }
 
     // A finish too slow for the Top 10 is told so with the dialog.
@@ -314,7 +378,8 @@ private slots:
         // The finish is told with the dialog alone: nothing is said once it closes.
         QCOMPARE(form->announcer().lastLine(), before);
         QCOMPARE(shownLine(*form), showing);
-        QVERIFY2(QRegularExpression(QStringLiteral("^Solved in 0\\.\\d seconds\\. No rank in the Top 10\\.$"))
+        // The winning move comes first.
+        QVERIFY2(QRegularExpression(QStringLiteral("^15, Solved in 0\\.\\d seconds\\. No rank in the Top 10\\.$"))
                      .match(description)
                      .hasMatch(),
                  qPrintable(description));
@@ -345,17 +410,20 @@ private slots:
             return names;
         };
         QCOMPARE(showing(), QStringList());
-        QCOMPARE(bar->childCount(), 4);
         press(*form, Qt::Key_B);
         const QStringList first = showing();
         QCOMPARE(first, QStringList{said.lastLine()});
-        QAccessibleInterface *shown = nullptr;
-        for (int i = 0; i < bar->childCount(); ++i)
-            if (!bar->child(i)->state().invisible)
-                shown = bar->child(i);
+        const QAccessible::Id shown = QAccessible::uniqueId(bar->child(0));
+        // The same line again is a notification of its own, shown anew as the one
+        // before hides; the hidden lines go once the status bar is quiet.
         press(*form, Qt::Key_B);
         QCOMPARE(showing(), first);
-        QVERIFY(shown->state().invisible); // a notification of its own: shown anew
+        QCOMPARE(bar->childCount(), 2);
+        QVERIFY(bar->child(0)->state().invisible);
+        QCOMPARE(QAccessible::uniqueId(bar->child(0)), shown);
+        QTRY_COMPARE_WITH_TIMEOUT(bar->childCount(), 1, 5000);
+        QCOMPARE(showing(), first);
+        QVERIFY(QAccessible::uniqueId(bar->child(0)) != shown);
     }
 
     // Shift+F10 and the Menu key open the menu by the focused button with its
@@ -386,25 +454,32 @@ private slots:
         form->PopupMenu1->hide();
     }
 
-    // A cell keeps one object for the program's life, whether it shows or hides;
-    // the gap's cell stays hidden.
+    // A cell keeps one object for the program's life. For a reader the gap's cell
+    // is a place on the board as the others are, shown though the screen hides
+    // it: a move changes two names and no state.
     void aCellKeepsOneObject()
     {
         setBoard(*form, "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 15 _");
-        QAccessibleInterface *hidden = QAccessible::queryAccessibleInterface(form->P44);
-        QVERIFY(hidden->state().invisible);
-        const QAccessible::Id before = QAccessible::uniqueId(hidden);
+        QVERIFY(form->P44->isHidden());
+        QAccessibleInterface *gap = QAccessible::queryAccessibleInterface(form->P44);
+        QVERIFY(!gap->state().invisible);
+        QCOMPARE(gap->text(QAccessible::Name), QStringLiteral("Gap"));
+        const QAccessible::Id before = QAccessible::uniqueId(gap);
         const QAccessible::Id neighbour = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(form->P43));
         press(*form, Qt::Key_Right);
-        QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(form->P44);
-        QVERIFY(!shown->state().invisible);
-        QCOMPARE(shown->text(QAccessible::Name), QStringLiteral("15"));
-        QCOMPARE(QAccessible::uniqueId(shown), before);
-        QAccessibleInterface *gap = QAccessible::queryAccessibleInterface(form->P43);
-        QVERIFY(gap->state().invisible);
-        QCOMPARE(QAccessible::uniqueId(gap), neighbour); // a cell that hides stays the one it was
+        QAccessibleInterface *tile = QAccessible::queryAccessibleInterface(form->P44);
+        QVERIFY(!tile->state().invisible);
+        QCOMPARE(tile->text(QAccessible::Name), QStringLiteral("15"));
+        QCOMPARE(QAccessible::uniqueId(tile), before);
+        QAccessibleInterface *moved = QAccessible::queryAccessibleInterface(form->P43);
+        QVERIFY(form->P43->isHidden() && !moved->state().invisible);
+        QCOMPARE(QAccessible::uniqueId(moved), neighbour);
         QAccessibleInterface *board = QAccessible::queryAccessibleInterface(form->PanelBottom);
-        QCOMPARE(board->indexOfChild(shown), board->indexOfChild(gap) + 1);
+        QCOMPARE(board->role(), QAccessible::Canvas);
+        QCOMPARE(board->indexOfChild(tile), board->indexOfChild(moved) + 1);
+        // Hidden with the window, the cells are hidden too.
+        form->hide();
+        QVERIFY(tile->state().invisible);
     }
 
     // In Japanese the captions are read as they stand, with the menu items'

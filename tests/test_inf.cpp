@@ -1,6 +1,7 @@
 // The information dialog: its layout and "×".
 
 #include "inf.h"
+#include "access/announcer.h"
 #include "main.h"
 #include "platform/messagebox.h"
 #include "platform/picture.h"
@@ -121,9 +122,19 @@ private slots:
         QFETCH(int, modifiers);
         QVERIFY(withDialog([&] { form->Button4->click(); }, [&](TForm3 *dialog) {
             QCOMPARE(QApplication::focusWidget(), dialog->SpeedButton1);
-            QTest::keyClick(dialog->SpeedButton1, Qt::Key_Escape);
-            QTest::keyClick(dialog->SpeedButton1, Qt::Key_Tab);
+            // Each key tells how to close once, though the toolkit asks for the
+            // next control more than once a key.
+            for (Qt::Key pressed : {Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Backtab}) {
+                QTest::keyClick(dialog->SpeedButton1, pressed);
+                QCoreApplication::processEvents();
+            }
             QVERIFY(dialog->isVisible());
+            // The lines are said in the main window's status bar, behind the dialog.
+            QVERIFY(!dialog->findChild<Announcer *>());
+            QStringList told; // every line said, the hidden ones too
+            for (const QWidget *line : form->announcer().findChildren<QWidget *>())
+                told << line->accessibleName();
+            QCOMPARE(told, QStringList(3, QStringLiteral("Press Space to close.")));
             QCOMPARE(QApplication::focusWidget(), dialog->SpeedButton1);
             QTest::keyClick(dialog->SpeedButton1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
             QVERIFY(!dialog->isVisible());

@@ -67,33 +67,38 @@ private slots:
         QTest::addColumn<QString>("before");
         QTest::addColumn<int>("arrow");
         QTest::addColumn<int>("cell"); // 0: nothing moves
+        QTest::addColumn<int>("run");  // with Ctrl: the last tile to the edge
 
         const char *middle = "1 2 3 4 / 5 _ 7 8 / 9 10 11 12 / 13 14 15 6";
-        QTest::newRow("left takes the tile right of the gap") << middle << int(Arrow::Left) << 23;
-        QTest::newRow("right takes the tile left of it") << middle << int(Arrow::Right) << 21;
-        QTest::newRow("up takes the tile below") << middle << int(Arrow::Up) << 32;
-        QTest::newRow("down takes the tile above") << middle << int(Arrow::Down) << 12;
-        QTest::newRow("left at the right edge") << Solved << int(Arrow::Left) << 0;
-        QTest::newRow("up at the bottom edge") << Solved << int(Arrow::Up) << 0;
-        QTest::newRow("right at the bottom right") << Solved << int(Arrow::Right) << 43;
-        QTest::newRow("down at the bottom right") << Solved << int(Arrow::Down) << 34;
+        QTest::newRow("left takes the tile right of the gap") << middle << int(Arrow::Left) << 23 << 24;
+        QTest::newRow("right takes the tile left of it") << middle << int(Arrow::Right) << 21 << 21;
+        QTest::newRow("up takes the tile below") << middle << int(Arrow::Up) << 32 << 42;
+        QTest::newRow("down takes the tile above") << middle << int(Arrow::Down) << 12 << 12;
+        QTest::newRow("left at the right edge") << Solved << int(Arrow::Left) << 0 << 0;
+        QTest::newRow("up at the bottom edge") << Solved << int(Arrow::Up) << 0 << 0;
+        QTest::newRow("right at the bottom right") << Solved << int(Arrow::Right) << 43 << 41;
+        QTest::newRow("down at the bottom right") << Solved << int(Arrow::Down) << 34 << 14;
         const char *corner = "_ 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 15 1";
-        QTest::newRow("right at the left edge") << corner << int(Arrow::Right) << 0;
-        QTest::newRow("down at the top edge") << corner << int(Arrow::Down) << 0;
-        QTest::newRow("left at the top left") << corner << int(Arrow::Left) << 12;
-        QTest::newRow("up at the top left") << corner << int(Arrow::Up) << 21;
-        QTest::newRow("no gap") << "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 15 16" << int(Arrow::Down) << 0;
+        QTest::newRow("right at the left edge") << corner << int(Arrow::Right) << 0 << 0;
+        QTest::newRow("down at the top edge") << corner << int(Arrow::Down) << 0 << 0;
+        QTest::newRow("left at the top left") << corner << int(Arrow::Left) << 12 << 14;
+        QTest::newRow("up at the top left") << corner << int(Arrow::Up) << 21 << 41;
+        QTest::newRow("no gap") << "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 15 16" << int(Arrow::Down) << 0 << 0;
         QTest::newRow("two gaps: the first counts") << "1 2 3 4 / 5 _ 7 8 / 9 10 11 12 / 13 14 15 _"
-                                                    << int(Arrow::Up) << 32;
+                                                    << int(Arrow::Up) << 32 << 42;
     }
 
-    // The cell found is one a click would slide: the same move.
+    // The cell found is one a click would slide: the same move; with Ctrl, the
+    // click on the edge's tile that slides the whole run.
     void arrows()
     {
         QFETCH(QString, before);
         QFETCH(int, arrow);
         QFETCH(int, cell);
+        QFETCH(int, run);
 
+        const std::optional<int> ran = cellForRun(board(before), Arrow(arrow));
+        QCOMPARE(ran, run ? std::optional<int>(run) : std::nullopt);
         const std::optional<int> found = cellForArrow(board(before), Arrow(arrow));
         if (cell == 0) {
             QVERIFY(!found);
@@ -434,16 +439,17 @@ private slots:
         QTest::addColumn<QString>("before");
         QTest::addColumn<int>("cell");
         QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("byKey");
         const QString middle = QStringLiteral("1 2 3 4 / 5 _ 7 8 / 9 6 10 12 / 13 14 11 15");
-        QTest::newRow("left") << middle << 23 << "7 left. Gap at row 2, column 3.";
-        QTest::newRow("right") << middle << 21 << "5 right. Gap at row 2, column 1.";
-        QTest::newRow("up") << middle << 32 << "6 up. Gap at row 3, column 2.";
-        QTest::newRow("down") << middle << 12 << "2 down. Gap at row 1, column 2.";
-        QTest::newRow("two up") << middle << 42 << "6 and 14 up. Gap at row 4, column 2.";
+        QTest::newRow("left") << middle << 23 << "7 left. Gap at row 2, column 3." << "7";
+        QTest::newRow("right") << middle << 21 << "5 right. Gap at row 2, column 1." << "5";
+        QTest::newRow("up") << middle << 32 << "6 up. Gap at row 3, column 2." << "6";
+        QTest::newRow("down") << middle << 12 << "2 down. Gap at row 1, column 2." << "2";
+        QTest::newRow("two up") << middle << 42 << "6 and 14 up. Gap at row 4, column 2." << "6 14";
         QTest::newRow("three right") << "1 2 3 _ / 5 6 7 4 / 9 10 11 8 / 13 14 15 12" << 11
-                                     << "1, 2 and 3 right. Gap at row 1, column 1.";
+                                     << "1, 2 and 3 right. Gap at row 1, column 1." << "1 2 3";
         QTest::newRow("three down") << "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 15 _" << 14
-                                    << "4, 8 and 12 down. Gap at row 1, column 4.";
+                                    << "4, 8 and 12 down. Gap at row 1, column 4." << "4 8 12";
     }
 
     // The tiles that moved, in reading order, and their way: the move's line. The
@@ -457,6 +463,9 @@ private slots:
         const std::optional<Board> to = slideTowardGap(from, cell);
         QVERIFY(to);
         QCOMPARE(spokenMove(from, *to), line.section(QLatin1Char('.'), 0, 0) + QLatin1Char('.'));
+        // By a key the way is known: the tiles alone.
+        QFETCH(QString, byKey);
+        QCOMPARE(spokenSlid(from, *to), byKey);
         QCOMPARE(spokenMove(from, *to) + QLatin1Char(' ') + spokenGap(*to), line);
     }
 
@@ -490,18 +499,22 @@ private slots:
     {
         QTest::addColumn<QString>("values");
         QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("afterFirst"); // from rank 2 on
         const QString free = QStringLiteral("|Nothing|9:59:59:9");
-        QTest::newRow("no record") << free.repeated(10).mid(1) << "Ranks 1 to 10: free.";
+        QTest::newRow("no record") << free.repeated(10).mid(1) << "Ranks 1 to 10: free." << "Ranks 2 to 10: free.";
         QTest::newRow("one record") << "Ann|0:00:15:5" + free.repeated(9)
-                                    << "Rank 1: Ann, 15.5 seconds. Ranks 2 to 10: free.";
+                                    << "Rank 1: Ann, 15.5 seconds. Ranks 2 to 10: free." << "Ranks 2 to 10: free.";
         QTest::newRow("a free place between") << "Ann|0:00:15:5" + free + "|Bob|0:01:00:0" + free.repeated(6)
                                                      + "|Cy|9:59:59:9"
                                               << "Rank 1: Ann, 15.5 seconds. Rank 2: free. Rank 3: Bob, 1 minute "
-                                                 "0.0. Ranks 4 to 9: free. Rank 10: Cy, 9 hours 59 minutes 59.9.";
+                                                 "0.0. Ranks 4 to 9: free. Rank 10: Cy, 9 hours 59 minutes 59.9."
+                                              << "Rank 2: free. Rank 3: Bob, 1 minute 0.0. Ranks 4 to 9: free. "
+                                                 "Rank 10: Cy, 9 hours 59 minutes 59.9.";
         QString odd = QStringLiteral("Rank 1: no name, no time.");
         for (int rank = 2; rank <= 10; ++rank)
             odd += QStringLiteral(" Rank %1: x, 0:00:0.").arg(rank);
-        QTest::newRow("empty and odd values") << "|" + QStringLiteral("|x|0:00:0").repeated(9) << odd;
+        QTest::newRow("empty and odd values") << "|" + QStringLiteral("|x|0:00:0").repeated(9) << odd
+                                              << odd.section(QLatin1Char(' '), 6);
     }
 
     void theTableIsToldInOneLine()
@@ -514,6 +527,7 @@ private slots:
         for (int n = 0; n < 20; ++n)
             table[n] = parts[n];
         QCOMPARE(spokenTable(table), line);
+        QTEST(spokenTable(table, 2), "afterFirst");
     }
 
     // The finish: the time, the rank, and the keys that save it.
@@ -522,9 +536,9 @@ private slots:
         QTest::addColumn<QString>("clock");
         QTest::addColumn<int>("rank");
         QTest::addColumn<QString>("line");
-        QTest::newRow("rank 1") << "0:00:15:5" << 1 << "Rank 1 in 15.5 seconds, type a name then Shift Tab to OK.";
+        QTest::newRow("rank 1") << "0:00:15:5" << 1 << "Rank 1 in 15.5 seconds, name then Shift Tab to OK.";
         QTest::newRow("rank 4") << "0:02:00:0" << 4
-                                << "Rank 4 in 2 minutes 0.0, Tab to it, type a name then Tab to OK.";
+                                << "Rank 4 in 2 minutes 0.0, Tab to it, name then Tab to OK.";
         QTest::newRow("no rank") << "1:00:00:0" << 0 << "Solved in 1 hour 0 minutes 0.0. No rank in the Top 10.";
     }
 

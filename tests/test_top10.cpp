@@ -330,8 +330,9 @@ private slots:
             }));
             QCOMPARE(said[0], empty ? QStringLiteral("Rank 1: no name, no time.|") : QStringLiteral("Rank 1: free.|"));
             QCOMPARE(said[9], empty ? QStringLiteral("Rank 10: no name, no time.|") : QStringLiteral("Rank 10: free.|"));
+            // The opening line leaves rank 1 to its field, which has the focus.
             QCOMPARE(opening.section(QLatin1Char('.'), 0, 0),
-                     empty ? QStringLiteral("Rank 1: no name, no time") : QStringLiteral("Ranks 1 to 10: free"));
+                     empty ? QStringLiteral("Rank 2: no name, no time") : QStringLiteral("Ranks 2 to 10: free"));
         }
     }
 
@@ -519,6 +520,9 @@ private slots:
         place().path = dir->filePath(QStringLiteral("gone/tilrnk")); // a folder that is not there
         QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:42:0")); }, [&](TForm2 *dialog) {
             QTest::keyClicks(dialog->Edit1, "Ann");
+            // Enter, the key tried first to confirm a name, says how to save.
+            QTest::keyClick(dialog->Edit1, Qt::Key_Return);
+            QCOMPARE(dialog->announcer().lastLine(), QStringLiteral("Tab to OK, then press Space to save."));
             QTest::keyClick(dialog->Edit1, Qt::Key_Escape); // no way out before a failure
             QVERIFY(dialog->isVisible());
             QCOMPARE(dialog->announcer().lastLine(), QStringLiteral("Tab to OK, then press Space to save."));

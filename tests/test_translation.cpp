@@ -79,7 +79,7 @@ private slots:
                                   << QStringLiteral("Top10を表示") << "Inf" << QStringLiteral("1 行目、1 列目")
                                   << QStringLiteral("保存しました: Ann、2 位。");
         const QStringList english{"New game. Row 1: ", "3, 7 and 11 up.", "Gap at row 1, column 3.",
-                                  "Rank 3 in 1 minute 5.2, Tab to it, type a name then Tab to OK.",
+                                  "Rank 3 in 1 minute 5.2, Tab to it, name then Tab to OK.",
                                   "Show the Top 10", "Information", "Row 1, column 1", "Saved: Ann, rank 2."};
         for (const auto &[row, locale] : {std::pair{"English", "en_US"}, std::pair{"German, no translation", "de_DE"}})
             QTest::newRow(row) << QString::fromLatin1(locale) << english[0] << english[1] << english[2] << english[3]

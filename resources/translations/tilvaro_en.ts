@@ -181,10 +181,6 @@
         <translation>Solved in %1. No rank in the Top 10.</translation>
     </message>
     <message>
-        <source>Rank 1 in %1, type a name then Shift Tab to OK.</source>
-        <translation>Rank 1 in %1, type a name then Shift Tab to OK.</translation>
-    </message>
-    <message>
         <source>Saved: %1, rank %2.</source>
         <translation>Saved: %1, rank %2.</translation>
     </message>
@@ -206,8 +202,32 @@
         <translation>%1.%2</translation>
     </message>
     <message>
-        <source>Rank %1 in %2, Tab to it, type a name then Tab to OK.</source>
-        <translation>Rank %1 in %2, Tab to it, type a name then Tab to OK.</translation>
+        <source>%1 %2</source>
+        <comment>tiles that one key slid, one after the other</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1 moves. %2</source>
+        <comment>more than one</comment>
+        <translation>%1 moves. %2</translation>
+    </message>
+    <message>
+        <source>%1 moves</source>
+        <comment>the moves of a burst that solved the board</comment>
+        <translation>%1 moves</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>the winning move, then the finish</comment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Rank 1 in %1, name then Shift Tab to OK.</source>
+        <translation>Rank 1 in %1, name then Shift Tab to OK.</translation>
+    </message>
+    <message>
+        <source>Rank %1 in %2, Tab to it, name then Tab to OK.</source>
+        <translation>Rank %1 in %2, Tab to it, name then Tab to OK.</translation>
     </message>
 </context>
 <context>

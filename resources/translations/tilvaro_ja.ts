@@ -181,10 +181,6 @@
         <translation>%1 で完成。Top 10 には入りませんでした。</translation>
     </message>
     <message>
-        <source>Rank 1 in %1, type a name then Shift Tab to OK.</source>
-        <translation>%1 で 1 位。名前を入力して、Shift+Tab で OK へ。</translation>
-    </message>
-    <message>
         <source>Saved: %1, rank %2.</source>
         <translation>保存しました: %1、%2 位。</translation>
     </message>
@@ -206,7 +202,31 @@
         <translation>%1.%2 秒</translation>
     </message>
     <message>
-        <source>Rank %1 in %2, Tab to it, type a name then Tab to OK.</source>
+        <source>%1 %2</source>
+        <comment>tiles that one key slid, one after the other</comment>
+        <translation>%1、%2</translation>
+    </message>
+    <message>
+        <source>%1 moves. %2</source>
+        <comment>more than one</comment>
+        <translation>%1手。%2</translation>
+    </message>
+    <message>
+        <source>%1 moves</source>
+        <comment>the moves of a burst that solved the board</comment>
+        <translation>%1手</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>the winning move, then the finish</comment>
+        <translation>%1。%2</translation>
+    </message>
+    <message>
+        <source>Rank 1 in %1, name then Shift Tab to OK.</source>
+        <translation>%1 で 1 位。名前を入力して、Shift+Tab で OK へ。</translation>
+    </message>
+    <message>
+        <source>Rank %1 in %2, Tab to it, name then Tab to OK.</source>
         <translation>%2 で %1 位。Tab でそこへ進み、名前を入力して、Tab で OK へ。</translation>
     </message>
 </context>

@@ -5,44 +5,51 @@
 #include "access/interfaces.h"
 
 #include <QAccessible>
+#include <QTimer>
 
 namespace {
-constexpr int AnnouncedLines = 4;
+// How long the status bar keeps the lines said before the last, after it.
+constexpr int QuietMilliseconds = 3000;
 } // namespace
 
-Announcer::Announcer(QWidget *window) : QWidget(window)
+Announcer::Announcer(QWidget *window) : QWidget(window), quiet_(new QTimer(this))
 {
     installAccessibleWidgets();
     setObjectName(QStringLiteral("Announcer"));
     setGeometry(0, 0, 1, 1);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    for (int i = 0; i < AnnouncedLines; ++i) {
-        auto *line = new QWidget(this);
-        line->setGeometry(0, 0, 0, 0);
-        line->hide();
-        lines_.append(line);
-    }
+    quiet_->setSingleShot(true);
+    quiet_->setInterval(QuietMilliseconds);
+    connect(quiet_, &QTimer::timeout, this, &Announcer::dropSaidLines);
 }
 
-// The line shows in the next notification, the one before it hides: screen
-// readers speak a notification that shows, and read the status bar as the
-// lines that show. A hidden line also has no size, so that a reader that asks
-// where it is knows that it is not on the screen.
+// A screen reader speaks a notification as it shows, and reads the status bar
+// as the lines that show: the line said before hides.
 void Announcer::announce(const QString &line)
 {
-    if (last_ >= 0) {
-        lines_[last_]->hide();
-        lines_[last_]->resize(0, 0);
-    }
-    last_ = (last_ + 1) % lines_.size();
-    lines_[last_]->setAccessibleName(line);
-    lines_[last_]->resize(1, 1);
-    lines_[last_]->show();
+    if (!lines_.isEmpty())
+        lines_.last()->hide();
+    auto *said = new QWidget;
+    said->setObjectName(AnnouncedLineName);
+    said->setAccessibleName(line);
+    said->setGeometry(0, 0, 1, 1);
+    said->setAttribute(Qt::WA_TransparentForMouseEvents);
+    said->setParent(this);
+    said->show();
+    lines_.append(said);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QAccessibleAnnouncementEvent spoken(lines_[last_], line);
+    QAccessibleAnnouncementEvent spoken(said, line);
     QAccessible::updateAccessibility(&spoken);
 #endif
+    quiet_->start();
+}
+
+// Hidden lines go while nothing is said, each a change that a reader is told of.
+void Announcer::dropSaidLines()
+{
+    while (lines_.size() > 1)
+        delete lines_.takeFirst();
 }
 
 void tellWithWindow(QWidget *window, const QString &line)
@@ -69,7 +76,15 @@ QString toldWithWindow(const QWidget *window)
     return told ? told->accessibleName() : QString();
 }
 
+Announcer *announcerFor(QWidget *window)
+{
+    if (QWidget *owner = window->parentWidget())
+        if (auto *ownersOwn = owner->window()->findChild<Announcer *>(QString(), Qt::FindDirectChildrenOnly))
+            return ownersOwn;
+    return new Announcer(window);
+}
+
 QString Announcer::lastLine() const
 {
-    return last_ >= 0 ? lines_[last_]->accessibleName() : QString();
+    return lines_.isEmpty() ? QString() : lines_.last()->accessibleName();
 }

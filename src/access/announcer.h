@@ -6,6 +6,8 @@
 #include <QList>
 #include <QWidget>
 
+class QTimer;
+
 // The line that a screen reader says with `window` as it opens, once, after the
 // window's name and kind ("Top 10 dialog. Rank 1 in ..."). The line is a label of
 // one transparent pixel in the window's corner, the only one of several words
@@ -36,8 +38,20 @@ public:
     QString lastLine() const;
 
 private:
-    // A few notifications take the lines in turn, so that a screen reader that
-    // comes late to one still finds its own line there.
+    void dropSaidLines();
+
+    // Each line is a notification of its own, named before it joins the status
+    // bar and shown once: a screen reader hears it from that one change, and
+    // never finds a line that it read before under another name. The lines said
+    // before the last hide, and go once the status bar is quiet, not while moves
+    // come fast.
     QList<QWidget *> lines_;
-    qsizetype last_ = -1;
+    QTimer *quiet_;
 };
+
+// The announcer that speaks for `window`: a dialog's is its owner's, the main
+// window's status bar, which shows behind it. A reader may tell a status line
+// of a dialog with the dialog's name and opening line first, as context (Orca
+// 43 does, for every line); the owner's line it tells alone. A window with no
+// owner that has one gets its own.
+Announcer *announcerFor(QWidget *window);

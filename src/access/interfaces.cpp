@@ -86,6 +86,11 @@ private:
     QString clockText() const { return clockLabel()->text(); }
 };
 
+bool isDrawnForTheEye(const QObject *object)
+{
+    return object && (object->inherits("ShadowLabel") || object->inherits("FocusFrame"));
+}
+
 // A shadow, or a focus frame: drawn for the eye alone, never on the screen for a
 // screen reader, and without a name.
 class ShadowAccessible : public QAccessibleWidget
@@ -100,6 +105,38 @@ public:
         return s;
     }
     QString text(QAccessible::Text) const override { return {}; }
+};
+
+constexpr char BoardProperty[] = "readAsBoard";
+
+bool isBoard(const QObject *object)
+{
+    return object && object->property(BoardProperty).toBool();
+}
+
+// Whether the widget is a cell of the board: a panel on it.
+bool isBoardCell(const QObject *object)
+{
+    const auto *cell = qobject_cast<const QWidget *>(object);
+    return cell && cell->inherits("Panel") && isBoard(cell->parentWidget());
+}
+
+// A cell of the board, read by its name: a tile's number, or the gap. On the
+// screen the gap's cell hides; for a reader it is a place on the board as the
+// others are, and shows while the board shows. A move thus changes two names
+// and no state.
+class CellAccessible : public QAccessibleWidget
+{
+public:
+    explicit CellAccessible(QWidget *cell) : QAccessibleWidget(cell, QAccessible::StaticText) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (widget()->parentWidget()->isVisible())
+            s.invisible = false;
+        return s;
+    }
 };
 
 QMenu *menuOf(const QAction *action)
@@ -336,18 +373,22 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     if (className == QLatin1String("ClockLabel"))
         if (auto *label = qobject_cast<QLabel *>(object))
             return new ClockAccessible(label);
-    // A panel that takes the keyboard is the board: a screen reader says its
-    // name alone when it takes the focus, not the cells on it.
-    if (className == QLatin1String("Panel"))
-        if (auto *panel = qobject_cast<QWidget *>(object); panel && panel->focusPolicy() != Qt::NoFocus)
-            return new QAccessibleWidget(panel, QAccessible::Canvas);
+    // The board: a screen reader says its name alone when it takes the focus,
+    // not the cells on it.
+    if (className == QLatin1String("Panel")) {
+        if (isBoard(object))
+            return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Canvas);
+        if (isBoardCell(object))
+            return new CellAccessible(static_cast<QWidget *>(object));
+    }
     if (className == QLatin1String("Announcer"))
         if (auto *announcer = qobject_cast<QWidget *>(object))
             return new QAccessibleWidget(announcer, QAccessible::StatusBar);
     if (className == QLatin1String("QWidget")) {
         auto *widget = qobject_cast<QWidget *>(object);
-        // The lines have no class of their own for Qt to name; their status bar tells them.
-        if (widget && widget->parent() && widget->parent()->inherits("Announcer"))
+        // The lines have no class of their own for Qt to name; their name tells them,
+        // before they join the status bar.
+        if (widget && widget->objectName() == AnnouncedLineName)
             return new QAccessibleWidget(widget, announcedRole);
         if (widget && widget->objectName() == ToldLineName)
             return new QAccessibleWidget(widget, QAccessible::StaticText);
@@ -359,6 +400,24 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     return nullptr;
 }
 
+// Whether the event tells of a text that changed in a window that has not shown
+// yet, such as a dialog's fields filled before it opens: a reader reads them as
+// the window opens, and would take such a change for one made as it shows.
+bool beforeItsWindowShows(const QAccessibleEvent *event)
+{
+    switch (event->type()) {
+    case QAccessible::TextInserted:
+    case QAccessible::TextRemoved:
+    case QAccessible::TextUpdated:
+    case QAccessible::TextCaretMoved:
+    case QAccessible::TextSelectionChanged:
+    case QAccessible::ValueChanged: break;
+    default: return false;
+    }
+    const auto *widget = qobject_cast<const QWidget *>(event->object());
+    return widget && !widget->window()->isVisible();
+}
+
 // Every change told to screen readers passes here. While a popup menu is open
 // its window stays the active one: the activation that the toolkit tells again
 // as the menu takes the keyboard would make a reader leave the menu's item to
@@ -367,6 +426,19 @@ void tellReaders(QAccessibleEvent *event)
 {
     if (event->type() == QAccessible::StateChanged && QApplication::activePopupWidget()
         && static_cast<QAccessibleStateChangeEvent *>(event)->changedStates().active)
+        return;
+    if (beforeItsWindowShows(event))
+        return;
+    // A line of the announcer is named once, before it shows for the first time:
+    // no reader has read it, and its showing tells it.
+    if (event->type() == QAccessible::NameChanged)
+        if (const auto *line = qobject_cast<const QWidget *>(event->object());
+            line && line->objectName() == AnnouncedLineName && !line->isVisible())
+            return;
+    // A cell shows to a reader whether the gap hides it or not; a shadow or a
+    // focus frame never shows to one.
+    if ((event->type() == QAccessible::ObjectShow || event->type() == QAccessible::ObjectHide)
+        && (isBoardCell(event->object()) || isDrawnForTheEye(event->object())))
         return;
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
@@ -382,6 +454,17 @@ void installAccessibleWidgets()
         return true;
     }();
     (void)installed;
+}
+
+void readAsBoard(QWidget *board)
+{
+    installAccessibleWidgets();
+    board->setProperty(BoardProperty, true);
+    QList<QWidget *> made = board->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    made.prepend(board);
+    for (QWidget *widget : made)
+        if (QAccessibleInterface *told = QAccessible::queryAccessibleInterface(widget))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(told));
 }
 
 QString accessibleText(const QString &text)

@@ -70,7 +70,7 @@ def start_game_by_action(s, client, deal):
 
 @case
 def access_main(program):
-    """Cells, clock and Start over the bus; a move's name changes; Inf's dialog takes the focus."""
+    """Cells, clock and Start over the bus; a move's two name changes and nothing more; Inf's dialog takes the focus."""
     with Session(program) as s:
         client, deal, wid = start_read(s, program)
 
@@ -80,8 +80,9 @@ def access_main(program):
         check([n["name"] for n in board] == names_for(SOLVED),
               f"the cells at start are named {[n['name'] for n in board]}")
         check(all(n["role"] == "label" for n in board), f"cells of roles {sorted({n['role'] for n in board})}")
-        check("showing" not in board[15]["states"] and all("showing" in n["states"] for n in board[:15]),
-              f"only the gap should be hidden: {[(n['name'], n['states']) for n in board]}")
+        # The gap's cell, hidden on the screen, is a place on the board for a reader.
+        check(all("showing" in n["states"] for n in board),
+              f"every cell, the gap's too, should show to a reader: {[(n['name'], n['states']) for n in board]}")
         for name in ("Start", "Exit", "Top 10", "Information"):
             client.one("push button", name, nodes)
 
@@ -130,11 +131,11 @@ def access_main(program):
         paths = {tuple(e["path"] or ()) for e in renamed}
         check(paths == {tuple(board[14]["path"]), tuple(board[15]["path"])},
               f"the move should rename row 4, columns 3 and 4; events came from {renamed}")
-        # Row 4, column 4, hidden until now, tells that it shows by a change of its
-        # state, as the same object: nothing is made or destroyed on the board.
-        showed = [e for e in seen if e["type"] == "object:state-changed:showing" and e["detail1"] == 1
-                  and tuple(e["path"] or ()) == tuple(board[15]["path"])]
-        check(showed, f"row 4, column 4 should tell that it shows: {[e for e in seen if 'showing' in e['type']]}")
+        # A move changes the two cells' names and nothing else of the board: no
+        # state, and no cell is made or destroyed.
+        states = [e for e in seen if e["type"].startswith("object:state-changed")
+                  and tuple(e["path"] or ())[:-1] == tuple(client.board_path)]
+        check(not states, f"the move should change no cell's state: {states}")
         made = [e for e in seen if e["type"].startswith("object:children-changed")
                 and tuple(e["path"] or ()) == tuple(client.board_path)]
         check(not made, f"the board should keep its cells, not make them anew: {made}")
@@ -150,6 +151,28 @@ def access_main(program):
         bar = client.node(lines[0]["path"][:-1])
         check(bar["role"] == "status bar", f"the line's parent is not a status bar: {bar}")
         check(not announces or not notifications(), f"the line is told twice, also as a notification: {seen}")
+
+        # A burst at 66 keys a second, the tile beside the gap there and back: two
+        # events a move, its cells' names, and one line once the burst is over
+        # (where Qt announces, told once more as an announcement).
+        burst = ["Left", "Right"] * 10
+        client.events()
+        s.tool("xdotool", "key", "--delay", "15", *burst)
+        summed = f"{len(burst)} moves. Gap at row 4, column 3."
+        seen = []
+
+        def summed_up():
+            seen.extend(client.events())
+            return [e for e in seen if summed in (e["name"] or "", str(e["any_data"]))]
+        wait_until(summed_up, 5, f"the burst to be summed up, {summed!r}")
+        time.sleep(0.5)
+        seen.extend(client.events())
+        board_names = [e for e in seen if e["type"] == "object:property-change:accessible-name"
+                       and tuple(e["path"] or ())[:-1] == tuple(client.board_path)]
+        others = [(e["type"], e["role"], e["name"], e["detail1"], e["any_data"]) for e in seen if e not in board_names]
+        check(len(seen) <= 2 * len(burst) + 3,
+              f"{len(burst)} moves sent {len(seen)} events, {len(board_names)} of them the cells' names; "
+              f"the others: {others}")
 
         # Inf through its action: the dialog takes the keyboard focus by itself,
         # which the bus shows too, and its Close closes it.

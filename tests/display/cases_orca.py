@@ -136,13 +136,13 @@ def field(name, read_only=False):
 def in_status_bar(line):
     """A line of the status bar as Orca reads it there: Orca 48 and later say the
     line's role first ("alert 6 down. …")."""
-    return re.compile(r"(?:alert |notification )?" + re.escape(line))
+    return re.compile(r"(?:alert |notification )?" + re.escape(line.removesuffix(".")) + r"\.?")
 
 
 # The keys the case presses, as Orca echoes them (a modifier pressed as a key of
 # its own, as key_chord does, by its side).
 KEY_ECHOES = {"space", "insert", "enter", "return", "tab", "escape", "left", "right", "up", "down", "t", "b",
-              "shift", "left shift", "f10"}
+              "shift", "left shift", "f10", "control", "left control", "ctrl", "left ctrl"}
 
 
 def orcas_own(line):
@@ -168,13 +168,18 @@ def spoken_gap(board):
 
 
 def spoken_move(before, after):
-    """The tiles that moved and their way; the gap's new place."""
+    """A move by a key, whose way the player chose: the tiles that moved alone, in
+    reading order; and the gap's new place."""
     old, new = before.index(0), after.index(0)
     step = 1 if old // 4 == new // 4 else 4
-    way = {(1, True): "right", (1, False): "left", (4, True): "down", (4, False): "up"}[(step, old > new)]
     tiles = [str(after[i]) for i in range(min(old, new), max(old, new) + 1, step) if i != new]
-    listed = tiles[0] if len(tiles) == 1 else ", ".join(tiles[:-1]) + " and " + tiles[-1]
-    return f"{listed} {way}.", f"Gap at row {new // 4 + 1}, column {new % 4 + 1}."
+    return " ".join(tiles), f"Gap at row {new // 4 + 1}, column {new % 4 + 1}."
+
+
+def spoken_finish(winning_move):
+    """The finish at rank 1 as the Top 10 opens, with the winning move first."""
+    return re.compile(f"Top 10 dialog\\.? {re.escape(winning_move)}, Rank 1 in {TIME}, "
+                      "name then Shift Tab to OK\\.")
 
 
 # A time in words: "42.5 seconds", or past a minute "1 minute 5.2", "1 hour 0 minutes
@@ -270,7 +275,7 @@ def orca_game(program):
             if after == SOLVED:
                 last_move = spoken_move(board, after)[0]
             else:
-                said.append(orca.wait_for(spoken_move(board, after)[0],
+                said.append(orca.wait_for(sentence(spoken_move(board, after)[0]),
                                           what=f"Orca to tell move {n} of {len(keys)} ({key})"))
             board, gap = after, cell
             if n == 2:
@@ -294,9 +299,7 @@ def orca_game(program):
 
         # The Top 10 opens and is told with the finish, the result first; its name
         # field has the focus, told with its rank and time.
-        said.append(orca.wait_for(re.compile(f"Top 10 dialog\\.? Rank 1 in {TIME}, "
-                                             "type a name then Shift Tab to OK\\."),
-                                  what="Orca to tell the finish with the Top-10 dialog"))
+        said.append(orca.wait_for(spoken_finish(last_move), what="Orca to tell the finish with the Top-10 dialog"))
         finish = spoken_tenths(re.search(TIME, said[-1]))
         said.append(orca.wait_for(field("Name, rank 1")))
         said.append(orca.wait_for(sentence("Your new record."), what="Orca to read that the field is the new record's"))
@@ -331,14 +334,14 @@ def orca_game(program):
               f"Orca said more after the save: {after}")
 
         # The Top 10 viewed by keys: Tab twice from Start to Top10, Space. The
-        # table is told in one line as it opens; each name field is then heard as
-        # its entry, a record with its time; OK closes it.
+        # table is told in one line as it opens, then rank 1's field; each name
+        # field is heard as its entry, a record with its time; OK closes it.
         s.tool("xdotool", "key", "--delay", "150", "Tab", "Tab")
         orca.wait_for(button("Top 10"), what="Orca to read Top10, reached by Tab")
         s.key("space")
-        opening = orca.wait_for(re.compile(f"Top 10 dialog\\.? Rank 1: Ann, {TIME}\\. Ranks 2 to 10: free\\."),
-                                what="Orca to read the whole table as the view opens")
-        check(spoken_tenths(re.search(TIME, opening)) == finish, f"the table tells another time: {opening!r}")
+        # Rank 1 is left to its field, which has the focus and is read next.
+        orca.wait_for(re.compile(r"Top 10 dialog\.? Ranks 2 to 10: free\."),
+                      what="Orca to read the table after rank 1 as the view opens")
         for k in range(1, 11):
             if k > 1:
                 s.key("Tab")
