@@ -1,7 +1,7 @@
 # Tilvaro, for developers: `make play` builds the game alone and starts it, `make test`
 # builds everything and runs the whole suite headless. Each target first installs,
 # with apt-get, whatever Debian packages of its sets are missing (scripts/deps.sh:
-# run, deb, test, autopkgtest, bench, fuzz, tidy, icons, distro). ./play and ./check call them.
+# run, deb, test, autopkgtest, bench, fuzz, tidy, icons, distro, sbuild). ./play and ./check call them.
 
 # The toolkit's tools (moc, uic, lrelease) warn at every run under a locale whose
 # character set is not UTF-8, LANG unset included (a container, su -): the build
@@ -16,7 +16,7 @@ CMAKE_FLAGS ?=
 PREFIX   ?= /usr/local
 DESTDIR  ?=
 
-.PHONY: all deps build game play run install uninstall deb autopkgtest distro-check icons test bench screenshots pictures fuzz asan tidy clean
+.PHONY: all deps build game play run install uninstall deb orig sbuild autopkgtest distro-check icons test bench screenshots pictures fuzz asan tidy clean
 
 all: build
 
@@ -65,12 +65,26 @@ uninstall:
 	@rm -f $(BUILD)/installed-files.txt $(BUILD)/installed-folders.txt
 
 # The Debian packages, source and binary (the game and its -dbgsym), built by
-# dpkg-buildpackage from a copy of the sources: $(BUILD)/deb/tilvaro_1.00_amd64.deb
+# dpkg-buildpackage from a copy of the sources: $(BUILD)/deb/tilvaro_1.00-1_amd64.deb
 # and the rest, with the .changes and the build log, in $(BUILD)/deb/. The
 # package's build runs the Qt Test programs; DEB_BUILD_OPTIONS=nocheck skips them.
 deb:
 	$(DEPS) run deb
 	@JOBS=$(JOBS) sh scripts/deb.sh $(BUILD)/deb
+
+# The release's upstream tarball, ../tilvaro_1.00.orig.tar.xz, from its tag v1.00
+# (from HEAD's tree, said so, while the tag does not exist).
+orig:
+	$(DEPS) deb
+	@sh scripts/orig.sh
+
+# The source package built by sbuild in clean chroots of bookworm, trixie and
+# unstable (DISTS), with each release's lintian, piuparts on bookworm and the
+# autopkgtests: $(BUILD)/sbuild/<release>/. As root; see scripts/sbuild-check.sh.
+DISTS ?= bookworm trixie unstable
+sbuild:
+	$(DEPS) run deb sbuild
+	@JOBS=$(JOBS) sh scripts/sbuild-check.sh $(BUILD)/sbuild $(DISTS)
 
 # The installed package tested as Debian tests it (debian/tests), on this machine:
 # autopkgtest installs the package and what the tests need system-wide, so this

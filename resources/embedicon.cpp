@@ -1,6 +1,7 @@
-// Writes the pixels of the window icon's PNG pictures as a C++ header, at build
-// time: the program then sets its icon without decoding a PNG at start, which
-// spares it the image reader, the PNG decoder and their memory.
+// Writes the pixels of the window icon's PNG pictures as a C++ header,
+// resources/iconpixels.h (the build's target iconpixels): the program then sets
+// its icon without decoding a PNG at start, which spares it the image reader, the
+// PNG decoder and their memory.
 // Usage: embedicon <output.h> <name> <picture.png> [<name> <picture.png>...]
 // Each picture becomes `name` (its pixels, 0xAARRGGBB, row by row), `nameWidth`
 // and `nameHeight`.
@@ -22,7 +23,8 @@ int main(int argc, char **argv)
         std::perror(argv[1]);
         return 1;
     }
-    std::fprintf(out, "// Made by embedicon from the icon's PNG pictures at build time: do not edit.\n"
+    std::fprintf(out, "// Made by embedicon from the icon's PNG pictures (the build's target\n"
+                      "// iconpixels): do not edit.\n"
                       "#pragma once\n\n#include <cstdint>\n");
     for (int arg = 2; arg < argc; arg += 2) {
         const char *name = argv[arg];

@@ -1,11 +1,15 @@
 #!/bin/sh
 # Builds the Debian source and binary packages with dpkg-buildpackage, from a copy
-# of the sources in <folder>/tilvaro-<version>: the files git tracks (those added
+# of the sources in <folder>/tilvaro-<upstream version>: the files git tracks (those added
 # with `git add` included), as they are in the work tree, so that work not yet
 # committed is packed too; nothing that git does not track (a build folder, a
 # scratch file, a new file not yet added) goes in, and the build needs nothing
-# else, as it makes every other file itself. The source tree gets none of
-# dpkg-buildpackage's by-products. The packages, the .changes and the build log
+# else, as it makes every other file itself. The same files but debian/ make the
+# upstream tarball, <folder>/tilvaro_<upstream version>.orig.tar.xz, packed the
+# same way each time (names sorted, owners 0, times those of the changelog's
+# last entry), so that the source package holds no patch. The source tree gets none of
+# dpkg-buildpackage's by-products. A release's upstream tarball is made from its
+# tag instead, by scripts/orig.sh. The packages, the .changes and the build log
 # (tilvaro_<version>_<arch>.build) land in <folder>, which is emptied first.
 # Usage: scripts/deb.sh <folder> [dpkg-buildpackage option...]
 set -eu
@@ -14,8 +18,10 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 out=$1
 shift
 version=$(cd "$top" && dpkg-parsechangelog -S Version)
+upstream=${version%-*}
+epoch=$(cd "$top" && dpkg-parsechangelog -S Timestamp)
 arch=$(dpkg --print-architecture)
-src=$out/tilvaro-$version
+src=$out/tilvaro-$upstream
 rm -rf "$out"
 mkdir -p "$src"
 out=$(cd "$out" && pwd)
@@ -23,6 +29,8 @@ out=$(cd "$out" && pwd)
 (cd "$top" && git ls-files -z --cached) \
     | (cd "$top" && xargs -0 sh -c 'for f; do [ -e "$f" ] || [ -L "$f" ] && printf "%s\0" "$f"; done' sh) \
     | (cd "$top" && tar --null --no-recursion -T - -cf -) | tar -xf - -C "$src"
+(cd "$out" && tar --sort=name --mtime="@$epoch" --owner=0 --group=0 --numeric-owner \
+    --exclude="tilvaro-$upstream/debian" -cf - "tilvaro-$upstream") | xz -6 -T1 >"$out/tilvaro_$upstream.orig.tar.xz"
 log=$out/tilvaro_${version}_$arch.build
 echo "deb: building in $src; the log is $log"
 if (cd "$src" && dpkg-buildpackage -us -uc --jobs-try="${JOBS:-auto}" "$@") >"$log" 2>&1; then

@@ -9,7 +9,7 @@
 # failure shows apt-get's errors in full. Every file written goes into one
 # folder of its own, made by mktemp -d.
 # Usage: scripts/deps.sh [--missing] SET...
-#   SET: run, deb, test, autopkgtest, bench, fuzz, tidy, icons, distro (below);
+#   SET: run, deb, test, autopkgtest, bench, fuzz, tidy, icons, distro, sbuild (below);
 #   --missing prints the packages of the sets that are not installed, and stops.
 set -eu
 
@@ -23,7 +23,7 @@ DEB="dpkg-dev debhelper build-essential"
 # The test tools, with RUN and DEB: ./check, make build, test, asan, screenshots.
 # A package that only the tests use goes here.
 TEST="python3
-      desktop-file-utils appstream lintian blhc
+      desktop-file-utils appstream appstream-compose librsvg2-common lintian blhc devscripts
       xvfb openbox xdotool libxtst6 x11-utils x11-apps faketime strace
       dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca
       xfwm4 weston libjpeg-turbo-progs locales espeak-ng"
@@ -34,6 +34,9 @@ TIDY="clang-tidy"              # make tidy
 AUTOPKGTEST="autopkgtest"      # make autopkgtest, which installs the package
 ICONS="librsvg2-bin"           # make icons
 DISTRO="debootstrap"           # make distro-check, which makes a root of another release
+# scripts/sbuild-check.sh: the package built in clean chroots of other releases,
+# then piuparts and the autopkgtests there.
+SBUILD="sbuild mmdebstrap uidmap zstd schroot piuparts autopkgtest"
 # -----------------------------------------------------------------------------
 
 only_missing=false
@@ -53,7 +56,8 @@ for set in "$@"; do
         icons) wanted="$wanted $ICONS" ;;
         autopkgtest) wanted="$wanted $AUTOPKGTEST" ;;
         distro) wanted="$wanted $DISTRO" ;;
-        *) echo "deps: no package set '$set'; the sets: run deb test autopkgtest bench fuzz tidy icons distro" >&2; exit 2 ;;
+        sbuild) wanted="$wanted $SBUILD" ;;
+        *) echo "deps: no package set '$set'; the sets: run deb test autopkgtest bench fuzz tidy icons distro sbuild" >&2; exit 2 ;;
     esac
 done
 wanted=$(echo $wanted)

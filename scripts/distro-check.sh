@@ -31,30 +31,8 @@ for tool in debootstrap unshare git; do
     command -v "$tool" >/dev/null 2>&1 || { echo "distro-check: $tool is not installed" >&2; exit 1; }
 done
 
-# The first archive of binary packages, not the security one, of apt's sources:
-# deb822 stanzas (Types:, URIs:, Suites:, Enabled: lines, each stanza ended by an
-# empty line), then one-line entries ("deb [options] URI suite ...").
-mirror_of_apt() {
-    for file in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$file" ] || continue
-        awk 'function flush() {
-                 if (uri != "" && types ~ /[ \t]deb([ \t]|$)/ && suites !~ /-security/ && enabled !~ /no/ && !found) {
-                     print uri; found = 1
-                 }
-                 uri = ""; types = ""; suites = ""; enabled = ""
-             }
-             /^[ \t]*$/ { flush(); next }
-             tolower($1) == "types:" { types = $0 }
-             tolower($1) == "uris:" { uri = $2 }
-             tolower($1) == "suites:" { suites = $0 }
-             tolower($1) == "enabled:" { enabled = tolower($2) }
-             END { flush() }' "$file"
-    done
-    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-        awk '$1 == "deb" { i = 2; if ($2 ~ /^\[/) while ($i !~ /\]$/) i++; if ($2 ~ /^\[/) i++
-                           if ($(i + 1) !~ /-security/) print $i }'
-}
-mirror=${DISTRO_MIRROR:-$(mirror_of_apt | head -n 1)}
+# The first archive of binary packages, not the security one, of apt's sources.
+mirror=${DISTRO_MIRROR:-$(sh scripts/apt-mirror.sh | head -n 1)}
 [ -n "$mirror" ] || { echo "distro-check: no Debian mirror in apt's sources; set DISTRO_MIRROR" >&2; exit 1; }
 
 # This run's own folder: the debootstrap log, and the root unless one is given.

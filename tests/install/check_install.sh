@@ -32,7 +32,7 @@ expected_files() {
     case $1 in
         tree) echo bin/tilvaro; echo share/man/man6/tilvaro.6 ;;
         deb) echo games/tilvaro; echo share/man/man6/tilvaro.6.gz
-             echo share/doc/tilvaro/copyright; echo share/doc/tilvaro/changelog.gz ;;
+             echo share/doc/tilvaro/copyright; echo share/doc/tilvaro/changelog.Debian.gz ;;
     esac
     echo share/applications/$id.desktop
     echo share/metainfo/$id.metainfo.xml
@@ -40,6 +40,51 @@ expected_files() {
         echo share/icons/hicolor/${n}x$n/apps/$id.png
     done
     echo share/icons/hicolor/scalable/apps/$id.svg
+}
+
+# A software centre's catalog, as appstreamcli compose makes it from the tree: it
+# downloads each screenshot to make its thumbnails, and leaves out one that it
+# cannot fetch. The home serves docs/ as <home>screenshots/; here a local server
+# does, the AppStream data's home pointed at it. The screenshot is kept, as big as
+# the data says, with its caption.
+check_compose() {
+    mkdir -p "$tmp/compose/web" "$tmp/compose/tree/share/metainfo" "$tmp/compose/tree/share/applications"
+    ln -s "$sources/docs" "$tmp/compose/web/screenshots"
+    python3 -c '
+import functools, http.server, sys
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+server = http.server.HTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=sys.argv[1]))
+with open(sys.argv[2], "w") as out:
+    out.write(str(server.server_address[1]))
+server.serve_forever()' "$tmp/compose/web" "$tmp/compose/port" &
+    server=$!
+    while [ ! -s "$tmp/compose/port" ] && kill -0 "$server" 2>/dev/null; do sleep 0.1; done
+    local_home=http://127.0.0.1:$(cat "$tmp/compose/port")/
+    sed "s|$home|$local_home|g" "$1" >"$tmp/compose/tree/share/metainfo/$id.metainfo.xml"
+    cp "$prefix/share/applications/$id.desktop" "$tmp/compose/tree/share/applications/"
+    cp -r "$prefix/share/icons" "$tmp/compose/tree/share/"
+    (cd "$tmp/compose" && appstreamcli compose --prefix=/ --origin=tilvaro --result-root="$tmp/compose/out" \
+         --media-dir="$tmp/compose/out/media" --media-baseurl=https://media.example.org "$tmp/compose/tree") \
+        >"$tmp/compose/log" 2>&1 || { cat "$tmp/compose/log" >&2; fail "appstreamcli compose"; }
+    kill "$server"
+    catalog=$(find "$tmp/compose/out" -name 'tilvaro.xml.gz')
+    read -r width height name <<EOF
+$(sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">.*/\([^/<]*\)</image>.*|\1 \2 \3|p' "$1")
+EOF
+    if [ -n "$name" ] && [ -f "$sources/docs/$name" ]; then
+        size=$(python3 -c 'import struct, sys; print(*struct.unpack(">II", open(sys.argv[1], "rb").read(24)[16:24]))' "$sources/docs/$name")
+        [ "$size" = "$width $height" ] || fail "the AppStream data gives the screenshot as $width x $height, docs/$name is $size"
+    else
+        fail "the AppStream data's screenshot is no file of docs/: $name"
+    fi
+    # The catalog's screenshot: its caption, then the picture as downloaded into
+    # the media folder, at its size (thumbnails follow where it is big enough).
+    kept=$(zcat "$catalog" | tr -d '\n' \
+           | sed -n "s|.*<screenshot type=\"default\"> *<caption>[^<]\{1,\}</caption> *<image type=\"source\" width=\"$width\" height=\"$height\">\([^<]*\)</image>.*|\1|p")
+    [ -n "$kept" ] && [ -f "$tmp/compose/out/media/$kept" ] \
+        || { cat "$tmp/compose/log" >&2; fail "appstreamcli compose left the screenshot out (above)"; }
 }
 
 check_tree() {
@@ -58,7 +103,7 @@ check_tree() {
     desktop=$prefix/share/applications/$id.desktop
     # Hints count too: each one is a menu that may show the entry wrongly.
     out=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$out" ] || fail "desktop-file-validate: $out"
-    for line in Name=Tilvaro Exec=tilvaro Icon=$id Terminal=false 'Categories=Game;LogicGame;'; do
+    for line in Name=Tilvaro Exec=tilvaro Icon=$id Terminal=false 'Categories=Game;LogicGame;' 'Name[ja]=Tilvaro'; do
         grep -qxF "$line" "$desktop" || fail "desktop entry lacks $line"
     done
 
@@ -72,6 +117,8 @@ check_tree() {
     esac
     # The tree as a whole: the metainfo's launchable names the installed desktop entry.
     out=$(appstreamcli validate-tree --no-net "$prefix" 2>&1) || fail "appstreamcli validate-tree: $out"
+    grep -q '^Comment\[ja\]=..' "$desktop" || fail "desktop entry has no Comment[ja]"
+    check_compose "$metainfo"
 
     for n in $icons; do
         desc=$(file -b "$prefix/share/icons/hicolor/${n}x$n/apps/$id.png")
@@ -109,9 +156,12 @@ check_deb() {
         return
     }
     arch=$(dpkg --print-architecture)
-    deb=$out/tilvaro_${version}_$arch.deb
-    changes=$out/tilvaro_${version}_$arch.changes
-    for made in "$deb" "$out/tilvaro-dbgsym_${version}_$arch.deb" "$out/tilvaro_$version.dsc" "$out/tilvaro_$version.tar.xz" "$changes"; do
+    # The package's version: the game's, then the Debian revision.
+    pkgversion=$(dpkg-parsechangelog -l "$sources/debian/changelog" -S Version)
+    deb=$out/tilvaro_${pkgversion}_$arch.deb
+    changes=$out/tilvaro_${pkgversion}_$arch.changes
+    for made in "$deb" "$out/tilvaro-dbgsym_${pkgversion}_$arch.deb" "$out/tilvaro_$pkgversion.dsc" \
+                "$out/tilvaro_$version.orig.tar.xz" "$out/tilvaro_$pkgversion.debian.tar.xz" "$changes"; do
         [ -f "$made" ] || fail "dpkg-buildpackage made no $(basename "$made"), only: $(ls "$out")"
     done
     [ -f "$deb" ] || return
@@ -126,7 +176,7 @@ check_deb() {
     field() { dpkg-deb -f "$deb" "$1"; }
     [ "$(field Package)" = tilvaro ] || fail "Package: $(field Package)"
     # One version, said the same way by the package and the game.
-    [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), where the build says $version"
+    [ "$(field Version)" = "$version-${pkgversion##*-}" ] || fail "Version: $(field Version), where the build says $version"
     [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
     [ "$(field Section)" = games ] || fail "Section: $(field Section)"
     # The contact and the home, which Debian's files repeat from the build's.
@@ -148,6 +198,9 @@ check_deb() {
     libraries=$(readelf -d "$tmp/root/usr/games/tilvaro" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
     [ -n "$libraries" ] || fail "readelf found no libraries in the packed program"
     printf '%s\n' "$libraries" | grep -q '^libjpeg\.so\.' || fail "the packed program does not link libjpeg: $libraries"
+    # Every hardening feature, bind-now among them (debian/rules: hardening=+all).
+    readelf -d "$tmp/root/usr/games/tilvaro" | grep -q '(FLAGS_1) *Flags:.* NOW' \
+        || fail "the packed program is not linked with bind-now"
     for lib in $libraries; do
         dpkg -S "*/$lib" | sed -n '1s/[:,].*//p'
     done >"$tmp/needed"
@@ -177,29 +230,33 @@ check_deb() {
         function bad(why) { print "copyright: " why; failed = 1 }
     ' "$tmp/root/usr/share/doc/tilvaro/copyright" >&2 || fail "the copyright file is not in the machine-readable format (above)"
 
-    # Debian's own judgement of the source and binary packages: no error, no
-    # warning, and no pedantic tag (an upper-case AppStream ID among them). Its
-    # notice about running as root (as CI does) is not about them.
-    # What it leaves in its temporary folder (mldbm-elf-* files) goes with this
-    # test's own.
-    # Three pedantic tags of the newer lintian of unstable are about defaults that
-    # changed after Debian 12, whose tools need what they call redundant or old:
-    # debhelper compat 13 (14 is not stable there), Priority: optional and
-    # Rules-Requires-Root: no (Debian 12's lintian asks for the field). Debian
-    # 12's lintian knows none of them, so they are left aside here, not by its
-    # --suppress-tags.
+    # Debian's own judgement of the source and binary packages: no tag at all,
+    # of any kind up to the pedantic and experimental ones (an upper-case
+    # AppStream ID among them), but those that lintian_left.txt leaves aside for
+    # this release, each with its reason. Its notice about running as root (as
+    # CI does) is not about them. What it leaves in its temporary folder
+    # (mldbm-elf-* files) goes with this test's own.
+    # Unstable says the next release's name in os-release, and <name>/sid in
+    # debian_version.
+    case $(cat /etc/debian_version) in
+        */sid) release=unstable ;;
+        *) release=$(. /etc/os-release && echo "$VERSION_CODENAME") ;;
+    esac
+    left=$(awk -v dist="$release" '!/^#/ && NF >= 2 && ("," $1 ",") ~ ("," dist ",|,all,") { print $2 }' \
+               "$(dirname "$0")/lintian_left.txt")
     mkdir "$tmp/lintian-tmp"
-    TMPDIR=$tmp/lintian-tmp lintian --pedantic --fail-on error,warning "$changes" >"$tmp/lintian" 2>&1 \
-        && verdict=0 || verdict=$?
+    TMPDIR=$tmp/lintian-tmp lintian --pedantic --display-info --display-experimental --fail-on none \
+        "$changes" >"$tmp/lintian" 2>&1 && verdict=0 || verdict=$?
     grep -v '^running with root privileges is not recommended!$' "$tmp/lintian" >&2 || true
-    [ "$verdict" -eq 0 ] || fail "lintian found errors or warnings (above)"
-    ! grep '^P: ' "$tmp/lintian" \
-        | grep -qvE ': (package-uses-old-debhelper-compat-version|redundant-priority-optional-field|redundant-rules-requires-root-no-field)( |$)' \
-        || fail "lintian found pedantic tags (above)"
+    [ "$verdict" -eq 0 ] || fail "lintian failed to run (above)"
+    grep -E '^[EWIPX]: ' "$tmp/lintian" | sed -E 's/^[EWIPX]: [^ ]+( [a-z]+)?: ([^ ]+).*/\2/' | sort -u >"$tmp/tags"
+    for tag in $(cat "$tmp/tags"); do
+        printf '%s\n' "$left" | grep -qxF "$tag" || fail "lintian found $tag (above), which lintian_left.txt does not leave aside on $release"
+    done
 
     # The build log shows every compiler and linker call: each one with the
     # hardening flags of dpkg-buildflags.
-    blhc "$out/tilvaro_${version}_$arch.build" >"$tmp/blhc" 2>&1 || {
+    blhc "$out/tilvaro_${pkgversion}_$arch.build" >"$tmp/blhc" 2>&1 || {
         cat "$tmp/blhc" >&2
         fail "blhc found calls without the hardening flags (above)"
     }
