@@ -46,7 +46,7 @@ figure, "name: value unit":
       The race on the known deal, the solver's game (short) and one with four
       rounds of the gap about the rim first (long), played by keys with Orca:
       by ear, for each key the longer of what Orca says and a 0.25 s key press,
-      and from the winning key to the save told (the name typed, Shift+Tab, Space);
+      and from the winning key to the save told (the name typed, then Enter);
       by mouse, Fitts' law on the 60-pixel tiles (0.1 + 0.15 log2(D/60 + 1) s)
       and 0.2 s to see each result, one click for each run of the gap's row or
       column, then the name typed and a click on OK; and the one over the other.

@@ -15,6 +15,8 @@
 #include "rankfile/save.h"
 #include "spoken.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 
 
@@ -97,15 +99,23 @@ void TForm2::reject()
     ModalForm::reject();
 }
 
-// Enter, the key a player tries first to confirm a name, presses nothing here:
-// a screen reader says what saves or closes.
+// Enter, the key a player tries first to confirm a name, does what OK does in the
+// new entry's name field, once the input method has given the field what it was
+// composing; elsewhere it presses nothing, and a screen reader says what saves or
+// closes.
 void TForm2::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        if (!event->isAutoRepeat())
-            tellHowToClose();
         event->accept();
+        if (event->isAutoRepeat())
+            return;
+        if (holdsNewEntry() && focusWidget() == field(2 * newEntryRank - 1)) {
+            QGuiApplication::inputMethod()->commit();
+            SpeedButton1->click();
+        } else {
+            tellHowToClose();
+        }
         return;
     }
     ModalForm::keyPressEvent(event);
@@ -114,7 +124,9 @@ void TForm2::keyPressEvent(QKeyEvent *event)
 void TForm2::tellHowToClose()
 {
     const bool onOk = focusWidget() == SpeedButton1;
-    if (holdsNewEntry())
+    if (holdsNewEntry() && focusWidget() == field(2 * newEntryRank - 1))
+        announcer_->announce(Spoken::tr("Press Enter to save."));
+    else if (holdsNewEntry())
         announcer_->announce(onOk ? Spoken::tr("Press Space to save.") : Spoken::tr("Tab to OK, then press Space to save."));
     else
         announcer_->announce(onOk ? Spoken::tr("Press Space to close.") : Spoken::tr("Tab to OK, then press Space to close."));
@@ -192,6 +204,10 @@ void TForm2::Button1Click()
                                         "記録は保存されません。")
                              .arg(entry_->clockText));
         }
+        // Told before the dialog closes: a reader says it first, and then the main
+        // window that comes back, rather than the window first.
+        if (!savedLine.isEmpty())
+            announcer_->announce(savedLine);
     }
     Close();
 }

@@ -39,7 +39,8 @@ public:
     RankTable fieldTexts() const;
     void setFieldTexts(const RankTable &table);
 
-    // OK: writes the table when it holds a new entry, then closes the dialog.
+    // OK, and Enter in the new entry's name field: writes the table when it holds
+    // a new entry and tells the save, then closes the dialog.
     void Button1Click();
 
     // What a screen reader tells of each name field: a read-only one its whole
@@ -53,7 +54,7 @@ public:
     // Whether the dialog holds a new entry, which its OK saves.
     bool holdsNewEntry() const { return newEntryRank != 0; }
 
-    // After OK saved the new entry, the line that tells it, "Saved: Ann, rank 2.";
+    // After OK saved the new entry, the line told of it, "Saved: Ann, rank 2.";
     // empty while nothing was saved.
     QString savedLine;
 

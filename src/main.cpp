@@ -384,8 +384,6 @@ void TForm1::placeFinishTime(const QString &clockText, const QString &winningMov
                                                      : Spoken::tr("%1, %2", "the winning move, then the finish")
                                                            .arg(winningMove, finish));
     form->ShowModal();
-    if (!form->savedLine.isEmpty())
-        announcer_->announce(form->savedLine);
 }
 
 // Space and Enter on the board say where the gap is; they never press a button.

@@ -165,8 +165,8 @@ QString spokenFinish(QStringView clock, int rank)
     if (rank == 0)
         return Spoken::tr("Solved in %1. No rank in the Top 10.").arg(spokenTime(clock));
     if (rank == 1)
-        return Spoken::tr("Rank 1 in %1, name then Shift Tab to OK.").arg(spokenTime(clock));
-    return Spoken::tr("Rank %1 in %2, Tab to it, name then Tab to OK.").arg(rank).arg(spokenTime(clock));
+        return Spoken::tr("Rank 1 in %1, name then Enter.").arg(spokenTime(clock));
+    return Spoken::tr("Rank %1 in %2, Tab to it, name then Enter.").arg(rank).arg(spokenTime(clock));
 }
 
 QString spokenLines(const QStringList &lines)

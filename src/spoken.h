@@ -40,7 +40,7 @@ QString spokenTable(const RankTable &table, int from = 1);
 // for a place that holds no record.
 QString spokenEntry(const RankTable &table, int rank);
 // The finish, told as the Top 10 opens: the time, the rank and how to save,
-// "Rank 1 in 15.5 seconds, name then Shift Tab to OK."; a `rank` of 0
+// "Rank 1 in 15.5 seconds, name then Enter."; a `rank` of 0
 // made none.
 QString spokenFinish(QStringView clock, int rank);
 // A saved entry, told as the Top 10 closes: "Saved: Ann, rank 2."; an empty

@@ -424,6 +424,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(bar->childCount(), 1, 5000);
         QCOMPARE(showing(), first);
         QVERIFY(QAccessible::uniqueId(bar->child(0)) != shown);
+        // Lines without a pause keep the last few, not one for each.
+        for (int i = 0; i < 40; ++i)
+            press(*form, Qt::Key_B);
+        QVERIFY2(bar->childCount() <= 10, qPrintable(QString::number(bar->childCount())));
+        QCOMPARE(showing(), first);
+        QVERIFY(!bar->child(bar->childCount() - 1)->state().invisible);
     }
 
     // Shift+F10 and the Menu key open the menu by the focused button with its

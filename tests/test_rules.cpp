@@ -536,9 +536,9 @@ private slots:
         QTest::addColumn<QString>("clock");
         QTest::addColumn<int>("rank");
         QTest::addColumn<QString>("line");
-        QTest::newRow("rank 1") << "0:00:15:5" << 1 << "Rank 1 in 15.5 seconds, name then Shift Tab to OK.";
+        QTest::newRow("rank 1") << "0:00:15:5" << 1 << "Rank 1 in 15.5 seconds, name then Enter.";
         QTest::newRow("rank 4") << "0:02:00:0" << 4
-                                << "Rank 4 in 2 minutes 0.0, Tab to it, name then Tab to OK.";
+                                << "Rank 4 in 2 minutes 0.0, Tab to it, name then Enter.";
         QTest::newRow("no rank") << "1:00:00:0" << 0 << "Solved in 1 hour 0 minutes 0.0. No rank in the Top 10.";
     }
 

@@ -274,25 +274,52 @@ private slots:
         QVERIFY(boxes.isEmpty());
     }
 
-    // Without a mouse: Enter in the name field saves nothing; OK, reached by
-    // Tab after the ten names, is pressed by Enter.
+    // Without a mouse: Enter in the new entry's name field does what OK does, and
+    // so does Enter on OK, reached by Tab after the ten names; in another field
+    // Enter saves nothing and says how to. The save is told before the dialog
+    // closes, by the main window.
+    void aRecordIsSavedByKeysAlone_data()
+    {
+        QTest::addColumn<QString>("clock");
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("rank");
+        QTest::newRow("Enter in the name field") << "0:00:30:0" << 0 << Qt::KeyboardModifiers() << 1;
+        QTest::newRow("keypad Enter in the name field") << "0:00:30:0" << 0 << Qt::KeyboardModifiers(Qt::KeypadModifier) << 1;
+        QTest::newRow("Enter on OK") << "0:00:30:0" << 10 << Qt::KeyboardModifiers() << 1;
+        QTest::newRow("Enter in rank 2's field, Tab to it") << "0:01:30:0" << 1 << Qt::KeyboardModifiers() << 2;
+    }
+
     void aRecordIsSavedByKeysAlone()
     {
-        QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:30:0")); }, [&](TForm2 *dialog) {
-            QTest::keyClicks(dialog->Edit1, "Ann");
-            QTest::keyClick(dialog->Edit1, Qt::Key_Return);
-            QTest::keyClick(dialog->Edit1, Qt::Key_Enter, Qt::KeypadModifier);
-            QVERIFY(dialog->isVisible());
-            QVERIFY(!QFile::exists(rankFile()));
-            for (int i = 0; i < 10; ++i)
+        QFETCH(QString, clock);
+        QFETCH(int, tabs);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, rank);
+        WriteRankFile(place(), minutesTable());
+        QString toldBeforeClosing;
+        QVERIFY(withDialog([&] { finishAt(clock); }, [&](TForm2 *dialog) {
+            Edit *name = dialog->field(2 * rank - 1);
+            if (rank > 1) {
+                // Enter in a field that is not the new entry's saves nothing.
+                QTest::keyClick(dialog->Edit1, Qt::Key_Return);
+                QVERIFY(dialog->isVisible());
+                QCOMPARE(dialog->announcer().lastLine(), QStringLiteral("Tab to OK, then press Space to save."));
+            }
+            for (int i = 0; i < tabs; ++i)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), dialog->SpeedButton1);
-            QTest::keyClick(dialog->SpeedButton1, Qt::Key_Return);
+            QTest::keyClicks(name, "Ann");
+            QCOMPARE(QApplication::focusWidget(), tabs == 10 ? static_cast<QWidget *>(dialog->SpeedButton1) : name);
+            // The dialog closes from the handler: what the main window says is
+            // read as it begins to close.
+            connect(dialog, &QDialog::finished, dialog, [&] { toldBeforeClosing = form->announcer().lastLine(); });
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, modifiers);
             QVERIFY(!dialog->isVisible());
         }));
         QVERIFY(boxes.isEmpty());
+        QCOMPARE(toldBeforeClosing, QStringLiteral("Saved: Ann, rank %1.").arg(rank));
         const RankTable saved = rankValuesFromFileBytes(contents(rankFile()));
-        QCOMPARE(QStringList({saved[0], saved[1]}), (QStringList{"Ann", "0:00:30:0"}));
+        QCOMPARE(QStringList({saved[2 * rank - 2], saved[2 * rank - 1]}), (QStringList{"Ann", clock}));
     }
 
     // A screen reader hears a read-only name field as its whole entry, its name;
@@ -520,12 +547,9 @@ private slots:
         place().path = dir->filePath(QStringLiteral("gone/tilrnk")); // a folder that is not there
         QVERIFY(withDialog([&] { finishAt(QStringLiteral("0:00:42:0")); }, [&](TForm2 *dialog) {
             QTest::keyClicks(dialog->Edit1, "Ann");
-            // Enter, the key tried first to confirm a name, says how to save.
-            QTest::keyClick(dialog->Edit1, Qt::Key_Return);
-            QCOMPARE(dialog->announcer().lastLine(), QStringLiteral("Tab to OK, then press Space to save."));
             QTest::keyClick(dialog->Edit1, Qt::Key_Escape); // no way out before a failure
             QVERIFY(dialog->isVisible());
-            QCOMPARE(dialog->announcer().lastLine(), QStringLiteral("Tab to OK, then press Space to save."));
+            QCOMPARE(dialog->announcer().lastLine(), QStringLiteral("Press Enter to save."));
 
             pressOk(dialog);
             QCOMPARE(boxes.size(), 1);

@@ -75,11 +75,11 @@ private slots:
         QTest::addColumn<QString>("saved");
         QTest::newRow("Japanese") << "ja_JP" << QStringLiteral("新しいゲーム。1 行目: ")
                                   << QStringLiteral("3、7、11 を上へ。") << QStringLiteral("空きは 1 行目、3 列目。")
-                                  << QStringLiteral("1 分 5.2 秒 で 3 位。Tab でそこへ進み、名前を入力して、Tab で OK へ。")
+                                  << QStringLiteral("1 分 5.2 秒で3位です。タブでそこへ進み、名前を入力して、エンターを押してください。")
                                   << QStringLiteral("Top10を表示") << "Inf" << QStringLiteral("1 行目、1 列目")
                                   << QStringLiteral("保存しました: Ann、2 位。");
         const QStringList english{"New game. Row 1: ", "3, 7 and 11 up.", "Gap at row 1, column 3.",
-                                  "Rank 3 in 1 minute 5.2, Tab to it, name then Tab to OK.",
+                                  "Rank 3 in 1 minute 5.2, Tab to it, name then Enter.",
                                   "Show the Top 10", "Information", "Row 1, column 1", "Saved: Ann, rank 2."};
         for (const auto &[row, locale] : {std::pair{"English", "en_US"}, std::pair{"German, no translation", "de_DE"}})
             QTest::newRow(row) << QString::fromLatin1(locale) << english[0] << english[1] << english[2] << english[3]

@@ -189,6 +189,10 @@
         <translation>Press Space to save.</translation>
     </message>
     <message>
+        <source>Press Enter to save.</source>
+        <translation>Press Enter to save.</translation>
+    </message>
+    <message>
         <source>Tab to OK, then press Space to save.</source>
         <translation>Tab to OK, then press Space to save.</translation>
     </message>
@@ -222,12 +226,12 @@
         <translation>%1, %2</translation>
     </message>
     <message>
-        <source>Rank 1 in %1, name then Shift Tab to OK.</source>
-        <translation>Rank 1 in %1, name then Shift Tab to OK.</translation>
+        <source>Rank 1 in %1, name then Enter.</source>
+        <translation>Rank 1 in %1, name then Enter.</translation>
     </message>
     <message>
-        <source>Rank %1 in %2, Tab to it, name then Tab to OK.</source>
-        <translation>Rank %1 in %2, Tab to it, name then Tab to OK.</translation>
+        <source>Rank %1 in %2, Tab to it, name then Enter.</source>
+        <translation>Rank %1 in %2, Tab to it, name then Enter.</translation>
     </message>
 </context>
 <context>

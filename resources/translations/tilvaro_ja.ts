@@ -189,6 +189,10 @@
         <translation>Space キーで保存します。</translation>
     </message>
     <message>
+        <source>Press Enter to save.</source>
+        <translation>エンターキーで保存します。</translation>
+    </message>
+    <message>
         <source>Tab to OK, then press Space to save.</source>
         <translation>Tab で OK へ進み、Space キーで保存します。</translation>
     </message>
@@ -222,12 +226,12 @@
         <translation>%1。%2</translation>
     </message>
     <message>
-        <source>Rank 1 in %1, name then Shift Tab to OK.</source>
-        <translation>%1 で 1 位。名前を入力して、Shift+Tab で OK へ。</translation>
+        <source>Rank 1 in %1, name then Enter.</source>
+        <translation>%1で1位です。名前を入力して、エンターを押してください。</translation>
     </message>
     <message>
-        <source>Rank %1 in %2, Tab to it, name then Tab to OK.</source>
-        <translation>%2 で %1 位。Tab でそこへ進み、名前を入力して、Tab で OK へ。</translation>
+        <source>Rank %1 in %2, Tab to it, name then Enter.</source>
+        <translation>%2で%1位です。タブでそこへ進み、名前を入力して、エンターを押してください。</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,10 @@
 namespace {
 // How long the status bar keeps the lines said before the last, after it.
 constexpr int QuietMilliseconds = 3000;
+// The most lines it keeps, the last included, while lines come without a pause:
+// enough for a reader still reading the lines before the last, and a long game
+// played without pausing does not keep a line for every move.
+constexpr qsizetype KeptLines = 8;
 } // namespace
 
 Announcer::Announcer(QWidget *window) : QWidget(window), quiet_(new QTimer(this))
@@ -38,6 +42,8 @@ void Announcer::announce(const QString &line)
     said->setParent(this);
     said->show();
     lines_.append(said);
+    while (lines_.size() > KeptLines)
+        delete lines_.takeFirst();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QAccessibleAnnouncementEvent spoken(said, line);
     QAccessible::updateAccessibility(&spoken);

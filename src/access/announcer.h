@@ -44,7 +44,7 @@ private:
     // bar and shown once: a screen reader hears it from that one change, and
     // never finds a line that it read before under another name. The lines said
     // before the last hide, and go once the status bar is quiet, not while moves
-    // come fast.
+    // come fast; past the last few the oldest goes as the next line comes.
     QList<QWidget *> lines_;
     QTimer *quiet_;
 };

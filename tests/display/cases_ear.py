@@ -147,7 +147,8 @@ def ear_game(program):
         check(finish_seconds <= FINISH_SECONDS, f"the finish takes {finish_seconds:.2f} s to say: {told}")
         check(sum(1 for line in orca.spoken() if "Rank 1 in" in line) == 1, "the finish was said more than once")
 
-        # The save as the finish said: a name, Shift+Tab to OK, Space. The empty
+        # The save by OK, the other way than the finish says (which the Orca game
+        # takes): a name, Shift+Tab to OK, Space. The empty
         # field is read as it is: the text the dialog's layout had before it was
         # filled is never told.
         orca.wait_for(sentence("Your new record."), what="Orca to read the name field")
@@ -324,7 +325,7 @@ def ear_burst(program):
 # ---- The race: by ear against a mouse -----------------------------------------------
 # The blind player's time is, for each key, the longer of what Orca says for it and
 # a key press, plus the time from the winning key to the save told (the name
-# typed, Shift+Tab and Space, each with what Orca says for it); the sighted
+# typed, then Enter with what Orca says for it); the sighted
 # player's, Fitts' law on the board's 60-pixel tiles for each click (one click
 # slides a whole run of the gap's row or column), 0.2 s to see its result, then
 # the name typed and a click on OK.
@@ -333,7 +334,7 @@ SEE_SECONDS = 0.2
 TILE = 60
 # The goal is 1.0, which make bench reports as met or missed; the case holds what
 # the keys reach, well under the 1.9 of one arrow a tile with its way said.
-RACE_RATIO = 1.6
+RACE_RATIO = 1.45
 # Where the sighted player's pointer starts, and where OK lies from the name
 # field it types in: Start's centre on the board's grid, and OK's distance and
 # height in the Top 10.
@@ -417,21 +418,16 @@ def race_game(program, lead_laps):
             heard.append((told, seconds))
             blind += max(seconds, KEY_SECONDS)
             board = after
-        # The save as the finish says: the name, Shift+Tab to OK, Space. The name
-        # field, read after the finish line, is not waited for: the typing cuts it.
+        # The save as the finish says: the name, then Enter. The name field, read
+        # after the finish line, is not waited for: the typing cuts it.
         s.tool("xdotool", "type", "--delay", "50", "Ann")
         blind += 3 * KEY_SECONDS
         mark = orca.heard
-        key_chord(s.display, "Shift_L", "Tab")
-        orca.wait_for(button("OK"), what="Shift+Tab to reach OK")
-        told = [line for line in said_lines(orca, mark)
+        s.key("Return")
+        _, told, _ = told_until(orca, mark, "Saved: Ann, rank 1.", "Orca to tell the save")
+        told = [line for line in told
                 if not (line.startswith("Name, rank 1") or sentence("Your new record.").fullmatch(line))]
         seconds = sum(map(speech_seconds, told))
-        heard.append((told, seconds))
-        blind += max(seconds, KEY_SECONDS)
-        mark = orca.heard
-        s.key("space")
-        _, told, seconds = told_until(orca, mark, "Saved: Ann, rank 1.", "Orca to tell the save")
         heard.append((told, seconds))
         blind += max(seconds, KEY_SECONDS)
         return len(cells), len(keys), blind, sighted_seconds(deal.index(0), cells), heard

@@ -50,7 +50,9 @@ def wait_closed(s, dialog, what):
 
 @case
 def keys_record(program):
-    """Space starts, the arrows solve, the name is typed, Enter saves nothing, Tab reaches OK and Space saves."""
+    """Space starts, the arrows solve, the name is typed, Esc leaves nothing, and
+    Enter in the name field saves as OK does (the keypad's, as a player of the
+    keypad presses it)."""
     with Session(program) as s:
         wid, client, deal = start_by_keys(s, program)
         keys, cells = arrows_for(deal)
@@ -68,17 +70,14 @@ def keys_record(program):
         dialog = open_dialog(s, wid, TOP10_TITLE, "the finish")
 
         s.tool("xdotool", "type", "--delay", "40", "Ann")
-        for key in ("Return", "KP_Enter", "Escape"):
-            s.key(key)
-            still_open(s, dialog, f"{key} in the name field")
-        check(not s.rank_files(), f"a key in the name field saved the table: {s.rank_files()}")
+        s.key("Escape")
+        still_open(s, dialog, "Escape in the name field")
+        check(not s.rank_files(), f"Esc in the name field saved the table: {s.rank_files()}")
 
-        # Nine Tabs to the last name field, the tenth to OK, which Space presses.
-        s.tool("xdotool", "key", "--delay", "40", *["Tab"] * 10)
-        s.key("space")
-        wait_closed(s, dialog, "Space on OK to close the Top 10")
+        s.key("KP_Enter")
+        wait_closed(s, dialog, "Enter in the name field to save and close the Top 10")
         files = s.rank_files()
-        check(len(files) == 1, f"OK should have saved one ranking file: {files}")
+        check(len(files) == 1, f"Enter should have saved one ranking file: {files}")
         name = read_values(files[0])[0]
         check(name == "Ann", f"the first record's name is {name!r}, not 'Ann'")
 

@@ -179,7 +179,7 @@ def spoken_move(before, after):
 def spoken_finish(winning_move):
     """The finish at rank 1 as the Top 10 opens, with the winning move first."""
     return re.compile(f"Top 10 dialog\\.? {re.escape(winning_move)}, Rank 1 in {TIME}, "
-                      "name then Shift Tab to OK\\.")
+                      "name then Enter\\.")
 
 
 # A time in words: "42.5 seconds", or past a minute "1 minute 5.2", "1 hour 0 minutes
@@ -310,16 +310,15 @@ def orca_game(program):
         check(spoken[start:start + len(said)] == said,
               f"Orca said more, or less, than the game's lines: {spoken[start:]}")
 
-        # A name typed; Enter in the field saves nothing; Tab after the ten names
-        # reaches OK, and Space presses it: the save is told.
+        # A name typed, and Enter in the field saves it as OK does: the save is
+        # told first, before the main window that comes back.
         s.tool("xdotool", "type", "--delay", "50", "Ann")
         orca.wait_for(re.compile("n ?"), what="Orca to echo the name typed")
+        mark = orca.heard
         s.key("Return")
-        s.tool("xdotool", "key", "--delay", "150", *["Tab"] * 10)
-        orca.wait_for(button("OK"), what="Orca to read OK, reached by Tab")
-        check(not s.rank_files(), f"Enter in the name field saved the table: {s.rank_files()}")
-        s.key("space")
         orca.wait_for("Saved: Ann, rank 1.", what="Orca to tell the save")
+        told = [line for line in orca.spoken()[mark:] if not orcas_own(line)]
+        check(told and told[0] == "Saved: Ann, rank 1.", f"Orca said more before the save: {told}")
         files = s.rank_files()
         check(len(files) == 1, f"OK should have saved one ranking file: {files}")
         name, time_text = read_values(files[0])[:2]
