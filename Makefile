@@ -160,7 +160,7 @@ tidy:
 	$(DEPS) run tidy
 	$(configure_game)
 	@$(CONFIGURE) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-	@cmake --build $(BUILD) --target tilvaro_core_autogen -j $(JOBS) -- --no-print-directory >/dev/null
+	@cmake --build $(BUILD) --target tilvaro_windows_autogen -j $(JOBS) -- --no-print-directory >/dev/null
 	@sh scripts/tidy.sh $(BUILD) $(JOBS) '^$(CURDIR)/src/'
 
 clean:
