@@ -22,7 +22,6 @@
 
 #include <utility>
 
-QPointer<TForm2> Form2;
 
 namespace {
 // The end of every box after a failed OK: Esc leaves the dialog unsaved.
@@ -32,14 +31,13 @@ QString escapeLeaves()
 }
 } // namespace
 
-TForm2::TForm2(QWidget *owner, RankFilePlace place)
-    : ModalForm(owner), place(std::move(place)), newEntryRank(0)
+TForm2::TForm2(QWidget *owner) : ModalForm(owner), newEntryRank(0)
 {
     setUp();
 }
 
 TForm2::TForm2(QWidget *owner, FinishEntry entry)
-    : ModalForm(owner), place(entry.place), newEntryRank(entry.rank), entry_(std::move(entry))
+    : ModalForm(owner), newEntryRank(entry.rank), entry_(std::move(entry))
 {
     setUp();
     setFieldTexts(entry_->table);
@@ -71,7 +69,7 @@ void TForm2::setUp()
                    Label8, Label9, Label10, Label11, Label12, Label14, Label13, SpeedButton1};
     components_.append(QList<QObject *>(fields_.begin(), fields_.end()));
     for (int n = 2; n <= 20; n += 2)
-        condenseToFit(field(n), QStringLiteral("9:59:59:9"));
+        condenseToFit(field(n), FreeTime);
 
     // Names are stored in CP932: the few characters that input methods type under
     // other code points than CP932's become CP932's own as they are typed, so the
@@ -181,7 +179,7 @@ void TForm2::Button1Click()
             // Unless the table is too long without it: that is the file's fault.
             const RankTable stored = entry_->tableWithName(QString());
             if (!rankTableStorable(stored))
-                throw AppError(cannotSaveMessage(place, QStringLiteral("Top 10 の記録が長すぎて書き戻せません")) + u'\n'
+                throw AppError(cannotSaveMessage(entry_->place, QStringLiteral("Top 10 の記録が長すぎて書き戻せません")) + u'\n'
                                + escapeLeaves());
             throw AppError(error.message() + QStringLiteral("\n名前を直してから OK を押してください。") + escapeLeaves());
         }
@@ -205,7 +203,7 @@ void TForm2::Button1Click()
             showErrorBox(Application::title(),
                          QStringLiteral("Top 10 はこの間にほかの Tilvaro で書き換えられ、タイム %1 は 10 位までに入らなくなりました。"
                                         "記録は保存されません。")
-                             .arg(field(2 * newEntryRank)->text()));
+                             .arg(entry_->clockText));
         }
         // Told before the dialog closes: a reader says it first, and then the main
         // window that comes back, rather than the window first.
