@@ -141,10 +141,11 @@ fuzz:
 	build-fuzz/fuzz/rankfile_fuzz -max_total_time=$${FUZZ_SECONDS:-60} -artifact_prefix=build-fuzz/ \
 		build-fuzz/corpus tests/data/rankfiles
 
-# The tests built with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan:
-# any report, a leak included, fails them. The display and install tests check the
+# The tests built with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan,
+# and with the standard library's own checks (an empty optional dereferenced, an index
+# out of range): any report, a leak included, fails them. The display and install tests check the
 # program from outside and are left to `make test`, as is the set-up script's test.
-ASAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+ASAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS
 asan:
 	$(DEPS) run deb test
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -159,7 +160,7 @@ tidy:
 	$(DEPS) run tidy
 	$(configure_game)
 	@$(CONFIGURE) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-	@cmake --build $(BUILD) --target tilvaro_core_autogen -j $(JOBS) -- --no-print-directory >/dev/null
+	@cmake --build $(BUILD) --target tilvaro_windows_autogen -j $(JOBS) -- --no-print-directory >/dev/null
 	@sh scripts/tidy.sh $(BUILD) $(JOBS) '^$(CURDIR)/src/'
 
 clean:

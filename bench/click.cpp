@@ -26,7 +26,7 @@ int main(int argc, char **argv)
 
     OffscreenGame game(argc, argv);
     TForm1 &form = game.form;
-    form.seedSource = [] { return 20240601u; };
+    form.timeOfDay = [] { return std::chrono::nanoseconds(20240601); };
     form.Button1Click();
 
     // The gap and a tile beside it in the same row.

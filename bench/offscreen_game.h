@@ -35,13 +35,11 @@ inline bool readIntOptions(int argc, char **argv, std::initializer_list<IntOptio
     return true;
 }
 
-// The application and the main window offscreen, with Form1 pointing at the window
-// while it lives.
+// The application and the main window offscreen.
 class OffscreenGame
 {
 public:
-    OffscreenGame(int &argc, char **argv) : app(offscreen(argc), argv) { Form1 = &form; }
-    ~OffscreenGame() { Form1 = nullptr; }
+    OffscreenGame(int &argc, char **argv) : app(offscreen(argc), argv) {}
     OffscreenGame(const OffscreenGame &) = delete;
     OffscreenGame &operator=(const OffscreenGame &) = delete;
 

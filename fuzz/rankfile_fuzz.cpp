@@ -4,6 +4,7 @@
 
 #include "rankfile/bytes.h"
 #include "base/error.h"
+#include "rankfiletext.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,26 +22,6 @@ namespace {
 {
     std::fprintf(stderr, "rankfile_fuzz: %s\n%s\n", what, detail.toHex(' ').constData());
     std::abort();
-}
-
-// The file's twenty lines as stored, by the reading rules, written out once more here
-// so that the program's reader is checked against them.
-std::array<QByteArray, 20> storedLines(const QByteArray &file)
-{
-    std::array<QByteArray, 20> lines;
-    qsizetype i = 0;
-    int n = 0;
-    while (n < 20 && i < file.size() && file[i] != 26) {
-        if (file[i] == 13) {
-            ++n;
-            ++i;
-            if (i < file.size() && file[i] == 10)
-                ++i;
-        } else {
-            lines[n] += file[i++];
-        }
-    }
-    return lines;
 }
 
 RankTable withNothingForEmptyNames(RankTable table)
@@ -65,13 +46,11 @@ void checkFile(const QByteArray &file)
         fail(("a table read from a file was refused: " + error.message().toUtf8()).constData(), file);
     }
 
-    QByteArray expected;
-    const std::array<QByteArray, 20> lines = storedLines(file);
-    for (int n = 0; n < 20; ++n) {
-        const bool emptyName = n % 2 == 0 && lines[n].isEmpty();
-        expected += (emptyName ? scrambleText("Nothing") : lines[n]) + "\r\n";
-    }
-    if (saved != expected)
+    QByteArrayList plain = plainValuesOf(file);
+    for (int n = 0; n < 20; n += 2)
+        if (plain[n].isEmpty())
+            plain[n] = "Nothing";
+    if (saved != fileOf(plain))
         fail("saving what was read changed the lines", file);
     if (rankValuesFromFileBytes(saved) != withNothingForEmptyNames(values))
         fail("a saved table read back differently", file);

@@ -51,7 +51,6 @@ struct ShownMainWindow
     void open()
     {
         form = std::make_unique<TForm1>();
-        Form1 = form.get();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         boxes.clear();
@@ -61,7 +60,6 @@ struct ShownMainWindow
     void close()
     {
         setMessageBoxHandler({});
-        Form1 = nullptr;
         form.reset();
     }
 };

@@ -3,7 +3,9 @@
 // What the ranking file's tests share: tables and files of known values, a save run
 // as another user, locks looked at from outside, and a test's own folder.
 
+#include "filefaults.h"
 #include "filehelpers.h"
+#include "rankfiletext.h"
 #include "base/error.h"
 #include "rankfile/bytes.h"
 #include "rankfile/save.h"
@@ -32,15 +34,15 @@
 #include <optional>
 #include <vector>
 
-inline QByteArray scrambled(const QByteArray &plain) { return scrambleText(plain); }
-
-// A file whose lines hold these unscrambled byte values.
-inline QByteArray fileOf(const QByteArrayList &plainValues)
+// Locks the file and saves the table, a save of its own as OK makes one for a finish;
+// a table that cannot be stored fails before any file step (no folder made). Returns
+// the lock's warning.
+inline QString WriteRankFile(const RankFilePlace &place, const RankTable &table)
 {
-    QByteArray bytes;
-    for (const QByteArray &value : plainValues)
-        bytes += scrambled(value) + "\r\n";
-    return bytes;
+    if (!place.path.isEmpty())
+        rankFileBytesFromValues(table);
+    RankFileLock lock(place);
+    return lock.write(table);
 }
 
 inline RankTable tableOf(const QStringList &values)

@@ -74,7 +74,6 @@ int main(int argc, char **argv)
     QDir().mkpath(folder);
 
     TForm1 form;
-    Form1 = &form;
     form.show();
     QTest::qWait(50);
     bool ok = save(&form, folder, QStringLiteral("main-start"));
@@ -86,7 +85,7 @@ int main(int argc, char **argv)
     // A game a few seconds in, then its last move: the clock stops, the board freezes.
     // The deal's seed and the clock are fixed, so that the picture comes out the
     // same every time.
-    form.seedSource = [] { return 20261215u; };
+    form.timeOfDay = [] { return std::chrono::nanoseconds(20261215); };
     form.Button1Click();
     form.Label2->setText(QStringLiteral("0:00:12:4"));
     ok &= save(&form, folder, QStringLiteral("main-playing"));
@@ -122,7 +121,7 @@ int main(int argc, char **argv)
     // The Top 10.
     ok &= saveDialog([&] { form.Button3Click(); }, folder, QStringLiteral("top10-defaults"));
 
-    WriteRankFile(form.RankFileName, tableOf({"Hanako", "0:01:02:3", "Taro", "0:02:10:0", "Ken", "0:03:00:0", "Mia", "0:04:30:5",
+    RankFileLock(form.RankFileName).write(tableOf({"Hanako", "0:01:02:3", "Taro", "0:02:10:0", "Ken", "0:03:00:0", "Mia", "0:04:30:5",
                            "Sam", "0:05:00:0", "Lee", "0:06:00:0", "Ann", "0:07:00:0", "Bob", "0:08:00:0",
                            "Eve", "0:09:00:0", "Joe", "0:10:00:0"}));
     const auto finishAt = [&](const QString &clock) {
@@ -135,7 +134,7 @@ int main(int argc, char **argv)
                      [](QWidget *dialog) { QTest::keyClicks(static_cast<TForm2 *>(dialog)->Edit5, "Player"); });
     ok &= saveDialog([&] { finishAt(QStringLiteral("1:23:45:6")); }, folder, QStringLiteral("top10-no-rank"));
 
-    WriteRankFile(form.RankFileName, tableOf({"山田太郎", "0:00:58:2", "さくら", "0:01:12:9", "ｹﾝｼﾞ", "0:01:40:0",
+    RankFileLock(form.RankFileName).write(tableOf({"山田太郎", "0:00:58:2", "さくら", "0:01:12:9", "ｹﾝｼﾞ", "0:01:40:0",
                            "高橋　一二三四五六七八九十", "0:02:05:5", "Nothing", "9:59:59:9", "Nothing", "9:59:59:9",
                            "Nothing", "9:59:59:9", "Nothing", "9:59:59:9", "Nothing", "9:59:59:9", "Nothing",
                            "9:59:59:9"}));
@@ -144,6 +143,5 @@ int main(int argc, char **argv)
     // The information dialog.
     ok &= saveDialog([&] { form.Information1Click(); }, folder, QStringLiteral("information"));
 
-    Form1 = nullptr;
     return ok ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 
 #include "main.h"
 #include "inf.h"
+#include "rankfiletext.h"
 #include "access/announcer.h"
 #include "lank.h"
 #include "platform/application.h"
@@ -363,10 +364,10 @@ private slots:
     // A finish too slow for the Top 10 is told so with the dialog.
     void aFinishWithoutARankIsToldSo()
     {
-        QByteArray file;
+        QStringList table;
         for (int k = 1; k <= 10; ++k)
-            file += TForm1::ScrambleText("Ann") + "\r\n" + TForm1::ScrambleText("0:00:00:0") + "\r\n";
-        put(form->RankFileName.path, file);
+            table << QStringLiteral("Ann") << QStringLiteral("0:00:00:0");
+        put(form->RankFileName.path, fileOfTexts(table));
         setBoard(*form, "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 _ 15");
         form->Timer1->setEnabled(true);
         press(*form, Qt::Key_B);
@@ -537,7 +538,7 @@ private slots:
     // to right.
     void namesAreReadWhole()
     {
-        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get(), form->RankFileName));
+        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get()));
         top10->field(3)->setReadOnly(false); // rank 2's name: the new record
         top10->show();
         for (const QString &name : {QStringLiteral("Ann"), QStringLiteral("Nothing"), QStringLiteral("山田")}) {
@@ -568,7 +569,7 @@ private slots:
     // are read-only; the new record's name field takes the edit, as typing would.
     void readOnlyFieldsRefuseEditsFromAScreenReader()
     {
-        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get(), form->RankFileName));
+        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get()));
         top10->field(3)->setReadOnly(false); // rank 2's name: the new record
         for (int n : {1, 2, 3, 4}) {
             Edit *field = top10->field(n);
@@ -594,7 +595,7 @@ private slots:
     // offers no text of its own; and a time field's text whole, offset for offset.
     void aNameWithANulReachesAScreenReaderWhole()
     {
-        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get(), form->RankFileName));
+        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get()));
         RankTable table = top10->fieldTexts();
         const QString nul = QStringLiteral("An") + QChar(0) + QStringLiteral("n");
         table[0] = table[3] = nul;
@@ -616,7 +617,7 @@ private slots:
 
     void dialogFieldsAndButtonsAreNamed()
     {
-        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get(), form->RankFileName));
+        const std::unique_ptr<TForm2, ModalForm::Releaser> top10(new TForm2(form.get()));
         for (int k = 1; k <= 10; ++k) {
             QCOMPARE(accessibleText(top10->field(2 * k - 1), QAccessible::Name), QStringLiteral("Rank %1: free.").arg(k));
             QCOMPARE(accessibleText(top10->field(2 * k), QAccessible::Name), QStringLiteral("Time, rank %1").arg(k));

@@ -196,18 +196,21 @@ private slots:
         QVERIFY(form->Timer1->isEnabled());
     }
 
-    // Every Start reseeds the generator: the same seed deals the same board, and
-    // another seed another board.
-    void startReseedsTheDeal()
+    // Every Start reseeds the generator from the time of day, all of its bits: the
+    // same time deals the same board, and a nanosecond later, or 2^32 later (the
+    // same lower half), or 2^62 later (one bit of the upper half), another.
+    void startReseedsTheDealFromTheWholeTime()
     {
-        const auto dealWithSeed = [this](std::uint32_t seed) {
-            form->seedSource = [seed] { return seed; };
+        const auto dealAt = [this](std::int64_t nanoseconds) {
+            form->timeOfDay = [nanoseconds] { return std::chrono::nanoseconds(nanoseconds); };
             form->Button1Click();
             return captions(*form);
         };
-        const QStringList first = dealWithSeed(1);
-        QCOMPARE(dealWithSeed(2) == first, false);
-        QCOMPARE(dealWithSeed(1), first);
+        const std::int64_t now = 1798761600123456789; // 2027-01-01, in nanoseconds
+        const QStringList first = dealAt(now);
+        for (const std::int64_t later : {now + 1, now + (std::int64_t(1) << 32), now + (std::int64_t(1) << 62)})
+            QVERIFY2(dealAt(later) != first, qPrintable(QString::number(later)));
+        QCOMPARE(dealAt(now), first);
     }
 
     void solvingTheBoardEndsTheGame()

@@ -46,7 +46,7 @@ private slots:
         QPointer<TForm3> seen;
         QVERIFY(withDialog([&] { QTest::mouseClick(form->Button4, Qt::LeftButton); }, [&](TForm3 *dialog) {
             seen = dialog;
-            QCOMPARE(Form3.data(), dialog);
+            QCOMPARE(dialog->parentWidget(), form.get()); // the main window owns it
             QStringList names;
             for (QObject *c : dialog->Components())
                 names << c->objectName();

@@ -304,7 +304,7 @@ private slots:
 
         // A button and a menu command: Start with a seed that cannot be had.
         int seeds = 0;
-        form.seedSource = [&seeds]() -> std::uint32_t {
+        form.timeOfDay = [&seeds]() -> std::chrono::nanoseconds {
             ++seeds;
             throw std::runtime_error("No seed.");
         };
@@ -326,7 +326,7 @@ private slots:
             chooseStart();
         QCOMPARE(seeds, 3);
         QCOMPARE(seams.boxes.size(), 3);
-        form.seedSource = [] { return 1u; };
+        form.timeOfDay = [] { return std::chrono::nanoseconds(1); };
         chooseStart();
         QVERIFY(!QTest::currentTestFailed() && form.gameRunning());
         QCOMPARE(seams.boxes.size(), 3);

@@ -217,9 +217,8 @@ private slots:
         // Its table would take more than the limit written back.
         QTest::newRow("the limit in its first value") << QByteArray() << qint64(RankFileSizeLimit) << false;
         QTest::newRow("twenty lines, then 100 MB") << table << qint64(100) * 1024 * 1024 << true;
-        QByteArray longLines; // the twenty lines end in many reads of the file
-        for (int n = 0; n < 20; ++n)
-            longLines += scrambled(longPlain(40000)) + "\r\n";
+        // The twenty lines end in many reads of the file.
+        const QByteArray longLines = fileOf(QByteArrayList(20, longPlain(40000)));
         QTest::newRow("twenty long lines, then 100 MB") << longLines << qint64(100) * 1024 * 1024 << true;
         QTest::newRow("byte 26, then 100 MB") << QByteArray(table.left(50) + "\x1a") << qint64(100) * 1024 * 1024
                                              << true;

@@ -117,6 +117,24 @@ private slots:
         QCOMPARE(filesInDir(), after ? QStringList{"tilrnk"} : QStringList());
     }
 
+    // The clock's last tenth earns a rank only over a stored time slower still, which
+    // a file may hold (hours up to 23); with that file gone by OK it takes rank 1
+    // among the defaults, where the same time would make none.
+    void theLastTenthTakesRankOneWhenTheFileWentBeforeOk()
+    {
+        RankTable slow = defaultRankTable();
+        slow[0] = QStringLiteral("Slow");
+        slow[1] = QStringLiteral("23:00:00:0");
+        store(slow);
+        const QString clock = QStringLiteral("9:59:59:9");
+        FinishEntry entry = openFinishEntry(place, clock);
+        QCOMPARE(entry.rank, 1);
+        store(std::nullopt);
+        const SavedFinish saved = saveFinish(entry, QStringLiteral("Ann"));
+        QCOMPARE(saved.rank, std::optional<int>(1));
+        QCOMPARE(contents(place.path), rankFileBytesFromValues(withEntry(defaultRankTable(), 1, "Ann", clock)));
+    }
+
     // A save reported failed may have happened after all (the new table in place,
     // the answer lost): the retry finds its own attempt in the file and takes it as
     // saved, also when the entry had been placed again in another copy's table, so

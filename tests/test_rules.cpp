@@ -110,6 +110,18 @@ private slots:
         QVERIFY((*moved)[std::size_t(4 * (cell / 10 - 1) + cell % 10 - 1)].isEmpty());
     }
 
+    // A cell's number is its name's row and column; off the board there is no index.
+    void cellNumbersAndIndexes()
+    {
+        const QList<int> numbers = {11, 12, 13, 14, 21, 22, 23, 24, 31, 32, 33, 34, 41, 42, 43, 44};
+        for (int index = 0; index < CellCount; ++index) {
+            QCOMPARE(cellNumberAt(index), numbers[index]);
+            QCOMPARE(boardIndexOf(numbers[index]), index);
+        }
+        for (int off : {0, 10, 15, 20, 45, 51, 99})
+            QCOMPARE(boardIndexOf(off), -1);
+    }
+
     void colours_data()
     {
         QTest::addColumn<QString>("caption");
@@ -270,10 +282,18 @@ private slots:
         }
         QCOMPARE(unsolvable, 0);
         // Expected 2000 per cell, standard deviation about 43: allow six of them.
+        double chiSquare = 0;
         for (int t = 0; t < 15; ++t)
-            for (int p = 0; p < 15; ++p)
+            for (int p = 0; p < 15; ++p) {
                 QVERIFY2(qAbs(counts[t][p] - Deals / 15) < 260,
                          qPrintable(QStringLiteral("tile %1 at %2: %3").arg(t + 1).arg(p + 1).arg(counts[t][p])));
+                const double off = counts[t][p] - Deals / 15.0;
+                chiSquare += off * off / (Deals / 15.0);
+            }
+        // Over the 225 cells, of which 196 are free once each row and column sums to
+        // the number of deals: a fair deal stays below 280 but once in a thousand
+        // tables; one that favours some places for some tiles goes far over.
+        QVERIFY2(chiSquare < 280, qPrintable(QStringLiteral("chi-square %1").arg(chiSquare)));
     }
 
     void solvability_data()

@@ -14,7 +14,7 @@
 #include "platform/ticktimer.h"
 #include "boardhelpers.h"
 #include "dialoghelpers.h"
-#include "filehelpers.h"
+#include "rankhelpers.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -38,14 +38,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const char *OneMoveLeft = "1 2 3 4 / 5 6 7 8 / 9 10 11 12 / 13 14 _ 15";
-
-RankTable tableOf(const QStringList &values)
-{
-    RankTable table;
-    for (int n = 0; n < 20; ++n)
-        table[n] = values.value(n);
-    return table;
-}
 
 // Ten entries, each a minute slower than the one above: rank k at 0:0k:00:0.
 RankTable minutesTable()
@@ -259,7 +251,7 @@ private slots:
         RankTable undecodable = minutesTable();
         undecodable[0] = QString(QChar(char16_t(RankFileByteEscape + 0x80))) + QStringLiteral("ab");
         QTest::newRow("a byte no text decodes to") << rankFileBytesFromValues(undecodable) << undecodable;
-        QTest::newRow("more than twenty lines") << rankFileBytesFromValues(minutesTable()) + "\x6a\x6b\r\n"
+        QTest::newRow("more than twenty lines") << rankFileBytesFromValues(minutesTable()) + fileOf({"ii"})
                                                 << minutesTable();
     }
 
@@ -406,11 +398,10 @@ private slots:
         QVERIFY(!form->P11->isEnabled());
 
         // The file: twenty scrambled lines; the name in CP932, "山田" being 8E 52 93 63.
-        const QByteArray name = QByteArray("Yamada ") + QByteArray::fromHex("8E529363");
-        QByteArray expected = TForm1::ScrambleText(name) + "\r\n" + TForm1::ScrambleText(clock.toLatin1()) + "\r\n";
+        QByteArrayList expected{QByteArray("Yamada ") + QByteArray::fromHex("8E529363"), clock.toLatin1()};
         for (int k = 2; k <= 10; ++k)
-            expected += TForm1::ScrambleText("Nothing") + "\r\n" + TForm1::ScrambleText("9:59:59:9") + "\r\n";
-        QCOMPARE(contents(rankFile()), expected);
+            expected << "Nothing" << "9:59:59:9";
+        QCOMPARE(contents(rankFile()), fileOf(expected));
 
         RankTable seen;
         QVERIFY(withDialog([&] { form->Button3Click(); }, [&](TForm2 *dialog) {
@@ -536,7 +527,7 @@ private slots:
         }
         QVERIFY(!opened);
         QCOMPARE(boxes, QStringList{box});
-        QVERIFY(!Form2); // as it was: the placing made no dialog to hold the entry
+        QVERIFY(form->findChildren<TForm2 *>().isEmpty()); // the placing made no dialog to hold the entry
         QCOMPARE(contents(rankFile()), file);
         QVERIFY(!form->gameRunning());
         QVERIFY(!form->P11->isEnabled());

@@ -195,8 +195,8 @@ def access_top10(program):
     the read-only fields refuse edits."""
     with Session(program) as s:
         stored = ["An\0n"] + ["Nothing"] * 9
-        with open(os.path.join(os.path.dirname(s.program), RANK_FILE), "wb") as f:
-            f.write(b"".join(scramble(name) + b"\r\n" + scramble("9:59:59:9") + b"\r\n" for name in stored))
+        write_table(os.path.join(os.path.dirname(s.program), RANK_FILE),
+                    [value for name in stored for value in (name, FREE[1])])
         client, deal, wid = start_read(s, program)
         clicks = solve(deal)
         start_game_by_action(s, client, deal)

@@ -163,9 +163,8 @@ def ear_game(program):
         orca.wait_for("Saved: Ann, rank 1.", what="Orca to tell the save")
         files = s.rank_files()
         check(len(files) == 1, f"OK should have saved one ranking file: {files}")
-        with open(files[0], "rb") as f:
-            check(tenths(unscramble(f.read().split(b"\r\n")[1])) == spoken_tenths(re.search(TIME, finish)),
-                  "the record saved is not the time told")
+        check(tenths(read_values(files[0])[1]) == spoken_tenths(re.search(TIME, finish)),
+              "the record saved is not the time told")
 
 
 @case
@@ -176,9 +175,7 @@ def ear_dialogs(program):
     it; each such key told by one line, once, in 2.5 s; the menu's items in
     English, each in 1.5 s, with nothing said between them."""
     with Session(program) as s:
-        table = [scramble("Ann"), scramble("0:01:05:2")] + [scramble("Nothing"), scramble("9:59:59:9")] * 9
-        with open(os.path.join(os.path.dirname(s.program), RANK_FILE), "wb") as f:
-            f.write(b"".join(value + b"\r\n" for value in table))
+        write_table(os.path.join(os.path.dirname(s.program), RANK_FILE), table_of(("Ann", "0:01:05:2")))
         orca, wid = started(s, program)
 
         # The Top 10: Tab twice and Space open it, and it is read in one line.

@@ -15,6 +15,7 @@ import statistics
 from display import *  # noqa: F401,F403 (the shared session, helpers and @case)
 from cases_orca import ARROW_FOR, Orca, orcas_own
 import jtalk
+import rankfile
 
 MOVE_SECONDS = 0.8
 FINISH_SECONDS = 5
@@ -166,9 +167,8 @@ def ear_ja_dialogs(program):
     opening in 15 s, and a key there; the menu's items, each in 1.5 s."""
     env, voice = japanese(program)
     with Session(program) as s:
-        table = [scramble("Ann"), scramble("0:01:05:2")] + [scramble("Nothing"), scramble("9:59:59:9")] * 9
-        with open(os.path.join(os.path.dirname(s.program), RANK_FILE), "wb") as f:
-            f.write(b"".join(value + b"\r\n" for value in table))
+        rankfile.write_table(os.path.join(os.path.dirname(s.program), RANK_FILE),
+                             rankfile.table_of(("Ann", "0:01:05:2")))
         orca, wid = started(s, program, env)
 
         s.tool("xdotool", "key", "--delay", "150", "Tab", "Tab")

@@ -78,9 +78,8 @@ def keys_record(program):
         wait_closed(s, dialog, "Enter in the name field to save and close the Top 10")
         files = s.rank_files()
         check(len(files) == 1, f"Enter should have saved one ranking file: {files}")
-        with open(files[0], "rb") as f:
-            lines = f.read().split(b"\r\n")
-        check(lines[0] == scramble("Ann"), f"the first record's name is {unscramble(lines[0])!r}, not 'Ann'")
+        name = read_values(files[0])[0]
+        check(name == "Ann", f"the first record's name is {name!r}, not 'Ann'")
 
 
 @case

@@ -321,11 +321,9 @@ def orca_game(program):
         check(told and told[0] == "Saved: Ann, rank 1.", f"Orca said more before the save: {told}")
         files = s.rank_files()
         check(len(files) == 1, f"OK should have saved one ranking file: {files}")
-        with open(files[0], "rb") as f:
-            lines = f.read().split(b"\r\n")
-        check(lines[0] == scramble("Ann") and tenths(unscramble(lines[1])) == finish,
-              f"the record should be Ann in the time told, {finish / 10:.1f} s: "
-              f"{unscramble(lines[0])!r}, {unscramble(lines[1])!r}")
+        name, time_text = read_values(files[0])[:2]
+        check(name == "Ann" and tenths(time_text) == finish,
+              f"the record should be Ann in the time told, {finish / 10:.1f} s: {name!r}, {time_text!r}")
         wait_focus(s, wid)
         # Nothing follows the saved line but the focus back on the window and its
         # Start button, which Orca reads in its own time (before or after the line).

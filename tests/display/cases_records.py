@@ -115,14 +115,6 @@ def leave_after_a_failed_save(session, wid, dialog):
     wait_until(lambda: dialog not in windows_of(s, s.app), 5, "Esc to close the dialog")
 
 
-def read_table(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    lines = data.split(b"\r\n")
-    check(len(lines) == 21 and lines[-1] == b"", f"the ranking file should be 20 lines ending in CR LF: {data!r}")
-    return [(unscramble(lines[2 * k]), unscramble(lines[2 * k + 1])) for k in range(10)]
-
-
 def two_copies(program, later_saves_first):
     with Session(program) as s:
         s.start_x(window_manager=True)
@@ -271,8 +263,7 @@ def group_table_with_a_fifo_lock(program):
         s.start_x(window_manager=True)
         game = os.path.join(s.dir, "game")
         table = os.path.join(game, RANK_FILE)
-        with open(table, "wb") as f:
-            f.write(b"".join(scramble(v) + b"\r\n" for v in ["Nothing", "9:59:59:9"] * 10))
+        write_table(table, table_of())
         lock = table + ".lock"
         os.mkfifo(lock)
         if os.geteuid() == 0:

@@ -10,8 +10,8 @@ from checks import CaseFailure, case, check, wait_until
 from main_window import (AQUA, CLIENT_H, CLIENT_W, EXIT_BUTTON, FOCUS_FRAME, FUCHSIA, INFO_TIP, LIME, TITLE,
                          TOP10_BUTTON, TOP10_OK, TOP10_TITLE, YELLOW, board_colours, board_edge, cell_centre,
                          clock_pixels, offers_maximise, start_main_window, wait_focus, wait_screen)
-from puzzle import (SOLVED, frozen_wall_clock, known_deal, libfaketime, scramble, slide, solve, tenths,
-                    unscramble, wait_board)
+from puzzle import SOLVED, frozen_wall_clock, known_deal, libfaketime, slide, solve, tenths, wait_board
+from rankfile import read_values, table_of
 from session import RANK_FILE, SCREEN_H, SCREEN_W, Session
 
 
@@ -231,19 +231,16 @@ def top10(program):
         check(files == [expected_file], f"the ranking file should be {expected_file} alone, found {files}")
         with open(expected_file, "rb") as f:
             data = f.read()
-        lines = data.split(b"\r\n")
-        check(len(lines) == 21 and lines[-1] == b"",
-              f"the ranking file should be 20 lines, each ending in CR LF: {data!r}")
-        check(lines[0] == scramble("Ann"), f"line 1 should be the scrambled name 'Ann': {lines[0]!r}")
-        clock_text = unscramble(lines[1])
+        values = read_values(expected_file)
+        check(values[0] == "Ann", f"line 1 should be the scrambled name 'Ann': {values[0]!r}")
+        clock_text = values[1]
         check(re.fullmatch(r"\d:\d\d:\d\d:\d", clock_text),
               f"line 2 should be a scrambled clock text, it reads {clock_text!r}")
         played = finished - started
         check(0 < tenths(clock_text) <= 10 * played + 5,
               f"the saved time {clock_text} does not fit a game of {played:.1f} s")
-        rest = [scramble("Nothing"), scramble("9:59:59:9")] * 9
-        for n, (line, want) in enumerate(zip(lines[2:20], rest), start=3):
-            check(line == want, f"line {n} should be {unscramble(want)!r} scrambled: {line!r}")
+        for n, (value, want) in enumerate(zip(values[2:], table_of()[2:]), start=3):
+            check(value == want, f"line {n} should be {want!r} scrambled: {value!r}")
 
         # Top10 shows the table again; OK only closes it.
         s.click(client[0] + TOP10_BUTTON[0], client[1] + TOP10_BUTTON[1])

@@ -13,13 +13,11 @@ int main(int argc, char **argv)
 {
     Application app(argc, argv);
     TForm1 form;
-    Form1 = &form;
     form.Button1Click();
     for (int i = 8; i <= 23; ++i) {
         const QString caption = form.cellAt(i)->text();
         std::printf("%s%s", i > 8 ? " " : "", caption.isEmpty() ? "-" : qPrintable(caption));
     }
     std::printf("\n");
-    Form1 = nullptr;
     return 0;
 }

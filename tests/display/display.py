@@ -12,7 +12,8 @@ module cases_*.py beside this one; run_display_tests.py runs them.
   images.py       screenshots (xwd), PNG and JPEG pictures, read for their pixels
   clicks.py       clicks in a batch, each once the one before it has arrived
   buses.py        a private session bus, the accessibility bus, AtSpiClient
-  puzzle.py       the known deal, its solution, slides, the ranking file's scrambling
+  puzzle.py       the known deal, its solution, slides
+  rankfile.py     the ranking file written and read: its one home in the cases
   weston.py       a Wayland compositor in place of the X server
 """
 
@@ -41,5 +42,6 @@ from images import *  # noqa: F401,F403
 from main_window import *  # noqa: F401,F403
 from processes import *  # noqa: F401,F403
 from puzzle import *  # noqa: F401,F403
+from rankfile import *  # noqa: F401,F403
 from session import *  # noqa: F401,F403
 from weston import *  # noqa: F401,F403

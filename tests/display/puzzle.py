@@ -1,7 +1,7 @@
 """The puzzle as a case knows it beforehand: the deal of the first Start under a
 frozen wall clock (from the helper program tests/display/dealt.cpp, path in
-TILVARO_DEALT), a solver and single slides to check the board against, the ranking
-file's scrambling, and the clock's text in tenths."""
+TILVARO_DEALT), a solver and single slides to check the board against, and the
+clock's text in tenths."""
 
 import glob
 import heapq
@@ -134,14 +134,6 @@ def wait_board(session, client, board, what, timeout=5):
         wrong = {cell: seen[cell] for cell in expected if seen[cell] != expected[cell]}
         raise CaseFailure(f"{what}: the board should show {board}; cells that differ (row, column): colour "
                           f"{wrong}") from None
-
-
-def scramble(text):
-    return bytes((byte + k) % 256 for k, byte in enumerate(text.encode(), start=1))
-
-
-def unscramble(data):
-    return bytes((byte - k) % 256 for k, byte in enumerate(data, start=1)).decode(errors="replace")
 
 
 def tenths(clock_text):

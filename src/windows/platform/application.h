@@ -6,6 +6,7 @@
 #include <QTranslator>
 
 #include <functional>
+#include <optional>
 
 // The application object: its title, its look (fonts, colours, style), the end
 // of the program, and the general error report. Errors are caught where each
@@ -15,9 +16,15 @@ class Application : public QApplication
     Q_OBJECT
 
 public:
-    Application(int &argc, char **argv);
+    // `folder` is the executable's folder when the caller has found it already
+    // (executableFolder()); else the application finds it from argv[0].
+    Application(int &argc, char **argv, const std::optional<QString> &folder = std::nullopt);
 
     static QString title();
+
+    // The folder of the running executable, as found once when the application
+    // object was made; empty when the program cannot tell.
+    static QString folder();
 
     // The general error report: a box titled with the application title.
     static void showException(const QString &message);
@@ -33,7 +40,8 @@ QString errorReportText(const QString &message);
 
 // The folder of the running executable: where the kernel says the program is,
 // or else where `argv0`, the name it was started by, finds it; empty when
-// neither tells. The plugins' search and the ranking file's place both use it.
+// neither tells. Found once, by main() before the plugins' search, and kept by
+// the application object for the ranking file's place (Application::folder()).
 QString executableFolder(const QString &argv0);
 
 // Maps the layout's font families to installed fonts with Japanese glyphs.

@@ -11,7 +11,6 @@
 #include <QFontMetrics>
 #include <QTimer>
 
-QPointer<TForm3> Form3;
 
 namespace {
 // The title's font is taller than its label: the label grows to the font's full

@@ -4,9 +4,9 @@
 //
 // The code keeps the names of the window layouts and of their handlers:
 //   tilvaro.cpp                                the program's entry, main()
-//   TForm1 (main.*), Form1                     the main window, and the one that runs
-//   TForm2 (lank.*), Form2                     the Top-10 dialog ("lank": rank); its file in rankfile/
-//   TForm3 (inf.*), Form3                      the information dialog
+//   TForm1 (main.*)                            the main window
+//   TForm2 (lank.*)                            the Top-10 dialog ("lank": rank); its file in rankfile/
+//   TForm3 (inf.*)                             the information dialog
 //   Button1, N1: Button1Click                  Start, as a button and as a menu item
 //   Button2, Exit1: Button2Click               Exit
 //   Button3, N101: Button3Click                Top10, to look at
@@ -21,7 +21,8 @@
 //   Edit1 ... Edit20                           the Top 10's fields: rank k's name is Edit(2k-1), its time Edit(2k)
 //   Label13, Label14                           "Your Time" and a finish time that made no rank
 //   SpeedButton1                               the Top 10's OK (TForm2::Button1Click), the information dialog's "×"
-//   RankFileName, ReadRankFile, WriteRankFile  the ranking file's place (the window's), its reading and writing
+//   RankFileName, ReadRankFile                 the ranking file's place (the window's), its reading;
+//                                              a save is one RankFileLock (rankfile/save.h)
 
 #include "rankfile/bytes.h"
 #include "rankfile/place.h"
@@ -35,7 +36,7 @@
 #include <QWidget>
 
 #include <array>
-#include <cstdint>
+#include <chrono>
 #include <functional>
 
 class Announcer;
@@ -60,14 +61,15 @@ public:
     TickTimer *Timer1;
 
     // The window's components in the order of their creation; the board's
-    // cells stand at indexes 8 to 23 in row-major order.
+    // cells stand at indexes FirstCellComponent (8) to 23 in row-major order.
+    static constexpr int FirstCellComponent = 8;
     const QList<QObject *> &Components() const { return components_; }
     // The cell at component index 8 to 23.
-    Panel *cellAt(int index) const { return cells_.at(index - 8); }
+    Panel *cellAt(int index) const { return cells_.at(std::size_t(index - FirstCellComponent)); }
 
-    // Where Start takes the seed of the deal's generator: the time of day.
-    // Tests replace it.
-    std::function<std::uint32_t()> seedSource;
+    // Where Start takes the time of day that reseeds the deal's generator, every
+    // bit of it, so that every solvable board can be dealt. Tests replace it.
+    std::function<std::chrono::nanoseconds()> timeOfDay;
 
     // Where the ranking file lives for this executable, set by FormCreate; the
     // Top-10 dialogs read and save there. Tests put it elsewhere.
@@ -109,10 +111,6 @@ public:
     // Where the game speaks to a screen reader.
     const Announcer &announcer() const { return *announcer_; }
 
-    // The ranking file's scramble: byte k (counted from 1) plus or minus k, modulo 256.
-    static QByteArray ScrambleText(const QByteArray &text) { return scrambleText(text); }
-    static QByteArray UnscrambleText(const QByteArray &text) { return unscrambleText(text); }
-
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -122,6 +120,8 @@ private:
     // The board as the cells' captions, row by row.
     Board readBoard() const;
     void writeBoard(const Board &board);
+    void setUpLook();
+    void connectHandlers();
     void placeFinishTime(const QString &clockText, const QString &winningMove);
     // Slides the tile at `cell` as a click does; a key's line leaves out the way,
     // which the player chose.
@@ -134,7 +134,7 @@ private:
     void openMenuByKey();
 
     QList<QObject *> components_;
-    std::array<Panel *, 16> cells_{};
+    std::array<Panel *, CellCount> cells_{};
     Announcer *announcer_;
     // Where the keyboard is while the board has it and the keys are in use.
     FocusFrame *boardFrame_;
@@ -145,6 +145,3 @@ private:
     QString heldLine_;
     int heldMoves_ = 0;
 };
-
-// The window that runs, while main() runs it.
-extern TForm1 *Form1;

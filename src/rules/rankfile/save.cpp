@@ -3,6 +3,7 @@
 #include "rankfile/save.h"
 
 #include "base/error.h"
+#include "rankfile/steps.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,7 +26,6 @@
 
 namespace {
 
-const QString InjectedReason = QStringLiteral("injected fault");
 // The steps of a save after its values are written: the new table put in place, and synced.
 constexpr int PlacingStep = 21;
 constexpr int SyncingStep = 22;
@@ -45,28 +45,16 @@ QString shownPath(const RankFilePlace &place)
     throw AppError(cannotSaveMessage(place, reason));
 }
 
-// The reason a test injects at this step of a save, if any.
-std::optional<QString> injectedAtSaveStep(int step)
-{
-    if (InjectedRankFileFault.atSaveStep)
-        InjectedRankFileFault.atSaveStep(step);
-    if (InjectedRankFileFault.saveStep == step)
-        return InjectedReason;
-    return std::nullopt;
-}
-
 void saveStep(const RankFilePlace &place, int step)
 {
-    if (const std::optional<QString> reason = injectedAtSaveStep(step))
+    if (const std::optional<QString> reason = faultAtSaveStep(step))
         failSaving(place, *reason);
 }
 
 void readStep(const RankFilePlace &place, int step)
 {
-    if (InjectedRankFileFault.atReadStep)
-        InjectedRankFileFault.atReadStep(step);
-    if (InjectedRankFileFault.readStep == step)
-        failReading(place, InjectedReason);
+    if (const std::optional<QString> reason = faultAtReadStep(step))
+        failReading(place, *reason);
 }
 
 QString nodeKind(mode_t mode)
@@ -315,8 +303,7 @@ LockFile takeLockFile(int folder, const QByteArray &lockName, OpenFile &held)
     OpenFile file(::openat(folder, lockName.constData(), LockOpenFlags));
     if (!file.isOpen())
         return errno == ENOENT ? LockFile::Again : LockFile::Unusable;
-    if (InjectedRankFileFault.atLocking)
-        InjectedRankFileFault.atLocking();
+    beforeLocking();
     const Locking locking = lockWhole(file.fd(), F_WRLCK);
     if (locking == Locking::Busy)
         return LockFile::Busy;
@@ -441,7 +428,7 @@ QString writeInPlace(const RankFilePlace &place, const WalkedFile &target, const
     if (::ftruncate(file.fd(), size) != 0)
         failSaving(place, systemReason(errno));
     // The whole table is in the file now: what fails after this is no failed save.
-    if (const std::optional<QString> reason = injectedAtSaveStep(SyncingStep))
+    if (const std::optional<QString> reason = faultAtSaveStep(SyncingStep))
         return notSynced(place, *reason);
     return ::fsync(file.fd()) == 0 ? QString() : notSynced(place, systemReason(errno));
 }
@@ -544,8 +531,8 @@ void RankFileLock::take()
         else if (taken != LockFile::Again && tableThere) {
             OpenFile file(::openat(folder, file_.name.constData(),
                                    (lockFileHeld ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-            if (file.isOpen() && InjectedRankFileFault.atLocking)
-                InjectedRankFileFault.atLocking();
+            if (file.isOpen())
+                beforeLocking();
             const Locking locking = file.isOpen() ? lockWhole(file.fd(), lockFileHeld ? F_RDLCK : F_WRLCK)
                                                   : Locking::Unsupported;
             if (locking == Locking::Busy || (locking == Locking::Held && !sameNode(file.fd(), folder, file_.name)))
@@ -664,18 +651,10 @@ QString RankFileLock::write(const RankTable &table)
     const auto withNote = [&](const QString &warning) {
         return note.isEmpty() || warning.isEmpty() ? note + warning : warning + QLatin1Char('\n') + note;
     };
-    if (const std::optional<QString> reason = injectedAtSaveStep(SyncingStep))
+    if (const std::optional<QString> reason = faultAtSaveStep(SyncingStep))
         return withNote(notSynced(place_, *reason));
     const OpenFile synced(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!synced.isOpen() || ::fsync(synced.fd()) != 0)
         return withNote(notSynced(place_, systemReason(errno)));
     return note;
-}
-
-QString WriteRankFile(const RankFilePlace &place, const RankTable &table)
-{
-    if (!place.path.isEmpty())
-        rankFileBytesFromValues(table); // a value that cannot be stored fails before any file step
-    RankFileLock lock(place);
-    return lock.write(table);
 }

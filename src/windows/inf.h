@@ -6,7 +6,6 @@
 #include "ui_inf.h"
 
 #include <QList>
-#include <QPointer>
 
 class Announcer;
 
@@ -33,6 +32,3 @@ private:
     Announcer *announcer_;
     bool hintDue_ = false;
 };
-
-// The dialog in use, if one is.
-extern QPointer<TForm3> Form3;

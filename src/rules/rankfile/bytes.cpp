@@ -58,7 +58,7 @@ qsizetype storedSize(const RankTable &table)
     qsizetype size = 0;
     for (int n = 0; n < ValueCount; ++n) {
         const bool emptyName = n % 2 == 0 && table[n].isEmpty();
-        size += (emptyName ? qsizetype(7) : cp932FromText(table[n]).bytes.size()) + 2;
+        size += (emptyName ? FreeName.size() : cp932FromText(table[n]).bytes.size()) + 2;
     }
     return size;
 }
@@ -75,7 +75,7 @@ StoredLines tryStoredLines(const RankTable &table)
     StoredLines stored;
     for (int n = 0; n < ValueCount; ++n) {
         const bool emptyName = n % 2 == 0 && table[n].isEmpty();
-        StoredLine line = storedLine(emptyName ? QStringLiteral("Nothing") : table[n]);
+        StoredLine line = storedLine(emptyName ? QString(FreeName) : table[n]);
         if (!line.fault.isEmpty())
             return {{}, line.fault};
         stored.lines.append(line.line);

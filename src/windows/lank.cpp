@@ -22,7 +22,6 @@
 
 #include <utility>
 
-QPointer<TForm2> Form2;
 
 namespace {
 // The end of every box after a failed OK: Esc leaves the dialog unsaved.
@@ -41,14 +40,13 @@ QString sentenceLines(const QStringList &sentences)
 }
 } // namespace
 
-TForm2::TForm2(QWidget *owner, RankFilePlace place)
-    : ModalForm(owner), place(std::move(place)), newEntryRank(0)
+TForm2::TForm2(QWidget *owner) : ModalForm(owner), newEntryRank(0)
 {
     setUp();
 }
 
 TForm2::TForm2(QWidget *owner, FinishEntry entry)
-    : ModalForm(owner), place(entry.place), newEntryRank(entry.rank), entry_(std::move(entry))
+    : ModalForm(owner), newEntryRank(entry.rank), entry_(std::move(entry))
 {
     setUp();
     setFieldTexts(entry_->table);
@@ -80,7 +78,7 @@ void TForm2::setUp()
                    Label8, Label9, Label10, Label11, Label12, Label14, Label13, SpeedButton1};
     components_.append(QList<QObject *>(fields_.begin(), fields_.end()));
     for (int n = 2; n <= 20; n += 2)
-        condenseToFit(field(n), QStringLiteral("9:59:59:9"));
+        condenseToFit(field(n), FreeTime);
 
     // Names are stored in CP932: the few characters that input methods type under
     // other code points than CP932's become CP932's own as they are typed, so the
@@ -195,7 +193,7 @@ void TForm2::Button1Click()
             // Unless the table is too long without it: that is the file's fault.
             const RankTable stored = entry_->tableWithName(QString());
             if (!rankTableStorable(stored))
-                throw AppError(sentenceLines({cannotSaveMessage(place, tr("the Top 10 is too long to be written back")),
+                throw AppError(sentenceLines({cannotSaveMessage(entry_->place, tr("the Top 10 is too long to be written back")),
                                               escapeLeaves()}));
             QStringList sentences{error.message()};
             if (cp932FromText(field(2 * newEntryRank - 1)->text()).badIndex >= 0)
@@ -223,7 +221,7 @@ void TForm2::Button1Click()
             showErrorBox(Application::title(),
                          tr("Meanwhile another copy of Tilvaro changed the Top 10, and the time %1 no longer "
                             "makes it. The record is not saved.")
-                             .arg(field(2 * newEntryRank)->text()));
+                             .arg(entry_->clockText));
         }
         // Told before the dialog closes: a reader says it first, and then the main
         // window that comes back, rather than the window first.

@@ -14,8 +14,18 @@
 
 // ---- The board ---------------------------------------------------------------
 
+// The board's side: so many rows and columns, one cell fewer tiles.
+inline constexpr int BoardSide = 4;
+inline constexpr int CellCount = BoardSide * BoardSide;
+inline constexpr int TileCount = CellCount - 1;
+
 // The board: the captions of P11 to P44 in row-major order; "" is the gap.
-using Board = std::array<QString, 16>;
+using Board = std::array<QString, CellCount>;
+
+// A cell's number, row * 10 + column as in its name (P23 is 23), from its index in
+// the board, and back; an index of -1 for a number off the board.
+int cellNumberAt(int index);
+int boardIndexOf(int cellNumber);
 
 // A click on the cell numbered row * 10 + column. When the gap shares the cell's
 // row or column, the clicked tile and those between it and the gap move one cell
@@ -97,7 +107,12 @@ QString tenHourLimitText();
 // rank 1, name of rank 2, ..., time of rank 10. Field n is index n - 1.
 using RankTable = std::array<QString, 20>;
 
-// The ten default entries: "Nothing" and "9:59:59:9".
+// What a rank that holds no result shows: the name "Nothing", which an empty name is
+// also stored as, and the clock's last time.
+inline constexpr QLatin1String FreeName("Nothing");
+inline constexpr QLatin1String FreeTime("9:59:59:9");
+
+// The ten default entries: FreeName and FreeTime.
 RankTable defaultRankTable();
 
 // The rank, 1 to 10, that a finish earns: the rank of the first stored entry that
@@ -111,9 +126,18 @@ std::optional<int> rankForFinish(const RankTable &table, const FinishTime &finis
 // the entries from that rank down move one rank lower, and the tenth is dropped.
 RankTable placeFinish(const RankTable &table, int rank, const QString &clockText);
 
-// A finish's entry, the typed name and the clock text, placed by the same rank rule
-// into a table read afresh: `stored` nothing means no file, where it takes rank 1
-// among the defaults. Nothing when its time makes no rank there. Throws AppError
-// like rankForFinish for a stored time the search cannot read.
-std::optional<RankTable> placeNamedFinish(const std::optional<RankTable> &stored, const QString &name,
-                                          const QString &clockText);
+// A finish placed in the Top 10: its rank, 1 to 10, and the table with its entry.
+struct PlacedFinish
+{
+    int rank;
+    RankTable table;
+    bool operator==(const PlacedFinish &) const = default;
+};
+
+// A finish's entry, the typed name and the clock text, placed in the table read from
+// the ranking file: `stored` nothing means no file, where it takes rank 1 among the
+// defaults; else rankForFinish decides. Nothing when its time makes no rank there.
+// The one home of the rank of a finish: whoever shows or saves one takes it from here.
+// Throws AppError like rankForFinish for a stored time the search cannot read.
+std::optional<PlacedFinish> placeNamedFinish(const std::optional<RankTable> &stored, const QString &name,
+                                             const QString &clockText);

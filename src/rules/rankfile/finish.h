@@ -23,17 +23,27 @@ struct FinishEntry
 
     // Set by a save that failed: the table it was writing and at which rank, so that a
     // retry recognises its own write when the file holds it after all.
-    std::optional<RankTable> attempted;
-    int attemptedRank = 0;
+    std::optional<PlacedFinish> attempted;
 
     bool holdsNewRecord() const { return rank != 0; }
     // The table shown with the typed name in the new entry.
     RankTable tableWithName(const QString &name) const;
 };
 
-// Reads the file at `place` and places the finish of `clockText` (H:MM:SS:T): with no
-// file it is the first record among the defaults. Throws AppError when the file
-// cannot be read or the search reaches a stored time it cannot read.
+// The table at `place` as the Top 10 shows it, read through here for a look and for a
+// finish alike: the file's, or the defaults when there is no file; with the bytes read.
+// Throws AppError when the file cannot be read.
+struct ShownTable
+{
+    RankTable table;
+    std::optional<QByteArray> loaded; // nothing: no file
+};
+ShownTable readShownTable(const RankFilePlace &place);
+
+// Reads the file at `place` and places the finish of `clockText` (H:MM:SS:T) by
+// placeNamedFinish: with no file it is the first record among the defaults. Throws
+// AppError when the file cannot be read or the search reaches a stored time it
+// cannot read.
 FinishEntry openFinishEntry(const RankFilePlace &place, const QString &clockText);
 
 // What a save of a finish did: the rank it was saved at, nothing when another copy's

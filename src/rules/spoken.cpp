@@ -24,10 +24,10 @@ QString listed(const QStringList &items)
 QString spokenBoard(const Board &board)
 {
     QStringList rows;
-    for (std::size_t r = 0; r < 4; ++r) {
+    for (std::size_t r = 0; r < BoardSide; ++r) {
         QStringList row;
-        for (std::size_t c = 0; c < 4; ++c) {
-            const QString &caption = board[4 * r + c];
+        for (std::size_t c = 0; c < BoardSide; ++c) {
+            const QString &caption = board[BoardSide * r + c];
             row << (caption.isEmpty() ? Spoken::tr("gap") : caption);
         }
         rows << Spoken::tr("Row %1: %2.").arg(r + 1).arg(row.join(QLatin1Char(' ')));
@@ -44,7 +44,7 @@ QStringList slidTiles(const Board &before, const Board &after, int *step = nullp
     const int to = gapIndex(after);
     if (from < 0 || to < 0 || from == to)
         return {};
-    const int across = from / 4 == to / 4 ? 1 : 4;
+    const int across = from / BoardSide == to / BoardSide ? 1 : BoardSide;
     if (step)
         *step = across;
     QStringList tiles;
@@ -85,7 +85,7 @@ QString spokenMoves(int count, const Board &board)
 QString spokenGap(const Board &board)
 {
     const int gap = gapIndex(board);
-    return gap < 0 ? QString() : Spoken::tr("Gap at row %1, column %2.").arg(gap / 4 + 1).arg(gap % 4 + 1);
+    return gap < 0 ? QString() : Spoken::tr("Gap at row %1, column %2.").arg(gap / BoardSide + 1).arg(gap % BoardSide + 1);
 }
 
 QString spokenTime(QStringView clock)
@@ -179,5 +179,5 @@ QString spokenLines(const QStringList &lines)
 
 QString spokenSaved(const QString &name, int rank)
 {
-    return Spoken::tr("Saved: %1, rank %2.").arg(name.isEmpty() ? QStringLiteral("Nothing") : name).arg(rank);
+    return Spoken::tr("Saved: %1, rank %2.").arg(name.isEmpty() ? QString(FreeName) : name).arg(rank);
 }

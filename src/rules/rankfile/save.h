@@ -10,7 +10,6 @@
 #include <QString>
 
 #include <chrono>
-#include <functional>
 #include <optional>
 
 // A table as a ranking file holds it, with the file's bytes as read.
@@ -93,28 +92,5 @@ private:
 // "'<file>' を保存できません: <reason>": the message of every save that fails.
 QString cannotSaveMessage(const RankFilePlace &place, const QString &reason);
 
-// Locks the file and saves the table: a save of its own. Returns write()'s warning.
-QString WriteRankFile(const RankFilePlace &place, const RankTable &table);
-
 // How long a save waits for another copy's lock: short, as the window waits with it.
 inline std::chrono::milliseconds RankFileLockWait{1000};
-
-// For tests, which run as root and cannot provoke a failing file step: the step
-// named here fails with the reason "injected fault". Saving: 0 opening, 1 to 20
-// writing value n (in place, 1 is the one write of the whole table), 21 putting the
-// new file in place (in place, cutting the file to size), 22 syncing it. Reading:
-// 0 opening, 1 reading.
-// -1 means no fault.
-// `atStep`, when set, runs at each of those steps first, saving or reading, so that
-// a test can change the files in between, as another program could; `atLocking`
-// runs each time a file to lock (the lock file, the table) has been opened, before
-// it is locked.
-struct RankFileFault
-{
-    int saveStep = -1;
-    int readStep = -1;
-    std::function<void(int step)> atSaveStep;
-    std::function<void(int step)> atReadStep;
-    std::function<void()> atLocking;
-};
-inline RankFileFault InjectedRankFileFault;

@@ -32,11 +32,7 @@
 #include <random>
 #include <utility>
 
-TForm1 *Form1 = nullptr;
-
 namespace {
-constexpr int FirstCell = 8;
-constexpr int LastCell = 23;
 // A move's line waits this long for the next move: moves that follow each other
 // faster come from a burst or a held key, and are said together, summed up,
 // once they stop. Slower moves are each said as they come.
@@ -49,10 +45,18 @@ std::mt19937 &randomGenerator()
     return generator;
 }
 
-std::uint32_t seedFromTimeOfDay()
+std::chrono::nanoseconds systemTimeOfDay()
 {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return std::uint32_t(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch());
+}
+
+// All 64 bits of the count: its lower 32 alone would reach 2^32 of the
+// 15!/2 boards, one in 150.
+void reseed(std::mt19937 &generator, std::chrono::nanoseconds timeOfDay)
+{
+    const auto count = std::uint64_t(timeOfDay.count());
+    std::seed_seq seed{std::uint32_t(count), std::uint32_t(count >> 32)};
+    generator.seed(seed);
 }
 } // namespace
 
@@ -70,9 +74,44 @@ QColor cellColour(CellColour colour)
 
 // ---- The main window -------------------------------------------------------
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent), seedSource(seedFromTimeOfDay)
+TForm1::TForm1(QWidget *parent) : QWidget(parent), timeOfDay(systemTimeOfDay)
 {
     setupUi(this);
+    setUpLook();
+    Timer1 = new TickTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    announcer_ = new Announcer(this);
+
+    cells_ = {P11, P12, P13, P14, P21, P22, P23, P24, P31, P32, P33, P34, P41, P42, P43, P44};
+    components_ = {PanelTop, Label1, Label2, Button1, Button2, Button3, Button4, PanelBottom};
+    components_.append(QList<QObject *>(cells_.begin(), cells_.end()));
+    components_.append({Timer1, PopupMenu1, N1, N101, Information1, N2, Exit1});
+    connectHandlers();
+    // The board takes the keyboard while a game runs, so that a stray Space or
+    // Enter cannot deal again; only Tab reaches it, after Inf and before Start.
+    PanelBottom->setFocusPolicy(Qt::TabFocus);
+    PanelBottom->setAccessibleName(ReaderName::tr("Board"));
+    readAsBoard(PanelBottom);
+    PanelBottom->installEventFilter(this);
+    Button1->installEventFilter(this);
+    new ArrowKeys(this, [this](Qt::Key key, bool wholeRun) { ArrowKey(key, wholeRun); });
+    movePace_ = new QTimer(this);
+    movePace_->setSingleShot(true);
+    movePace_->setInterval(MovePaceMilliseconds);
+    connectHandler(movePace_, &QTimer::timeout, this, &TForm1::tellHeldMoves);
+    // Made last, so that it sees every key and click first.
+    boardFrame_ = new FocusFrame(PanelBottom);
+    connect(boardFrame_, &FocusFrame::shownChanged, Button1, qOverload<>(&QWidget::update));
+
+    ColorSet();
+    Button1->setFocus();
+    FormCreate();
+}
+
+// The window as laid out, in the substitute fonts, of fixed size, and named for
+// screen readers where its captions do not say it.
+void TForm1::setUpLook()
+{
     setLayoutFontsInPixels(this);
     // The window's texts are its fixed captions, digits and Japanese menu items,
     // all in the substitute fonts.
@@ -100,15 +139,11 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), seedSource(seedFromTimeOfDay)
     condenseToFit(Label2);
     PanelTop->setBackgroundRole(QPalette::ToolTipBase);
     PanelBottom->setBackgroundRole(QPalette::ToolTipBase);
-    Timer1 = new TickTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    announcer_ = new Announcer(this);
+}
 
-    cells_ = {P11, P12, P13, P14, P21, P22, P23, P24, P31, P32, P33, P34, P41, P42, P43, P44};
-    components_ = {PanelTop, Label1, Label2, Button1, Button2, Button3, Button4, PanelBottom};
-    components_.append(QList<QObject *>(cells_.begin(), cells_.end()));
-    components_.append({Timer1, PopupMenu1, N1, N101, Information1, N2, Exit1});
-
+// Each button and its menu item share the button's handler; every cell has NumMove.
+void TForm1::connectHandlers()
+{
     connectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connectHandler(N1, &QAction::triggered, this, &TForm1::Button1Click);
     connectHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -120,25 +155,6 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), seedSource(seedFromTimeOfDay)
     for (Panel *cell : cells_)
         connectHandler(cell, &Panel::clicked, this, [this, cell] { NumMove(cell); });
     connectHandler(Timer1, &TickTimer::timeout, this, &TForm1::Timer1Timer);
-    // The board takes the keyboard while a game runs, so that a stray Space or
-    // Enter cannot deal again; only Tab reaches it, after Inf and before Start.
-    PanelBottom->setFocusPolicy(Qt::TabFocus);
-    PanelBottom->setAccessibleName(ReaderName::tr("Board"));
-    readAsBoard(PanelBottom);
-    PanelBottom->installEventFilter(this);
-    Button1->installEventFilter(this);
-    new ArrowKeys(this, [this](Qt::Key key, bool wholeRun) { ArrowKey(key, wholeRun); });
-    movePace_ = new QTimer(this);
-    movePace_->setSingleShot(true);
-    movePace_->setInterval(MovePaceMilliseconds);
-    connectHandler(movePace_, &QTimer::timeout, this, &TForm1::tellHeldMoves);
-    // Made last, so that it sees every key and click first.
-    boardFrame_ = new FocusFrame(PanelBottom);
-    connect(boardFrame_, &FocusFrame::shownChanged, Button1, qOverload<>(&QWidget::update));
-
-    ColorSet();
-    Button1->setFocus();
-    FormCreate();
 }
 
 TForm1::~TForm1() = default;
@@ -164,14 +180,14 @@ void TForm1::writeBoard(const Board &board)
 
 void TForm1::FormCreate()
 {
-    RankFileName = rankFilePlaceFor(executableFolder(QCoreApplication::arguments().value(0)),
+    RankFileName = rankFilePlaceFor(Application::folder(),
                                     userDataFolder(qgetenv("XDG_DATA_HOME"), qgetenv("HOME")));
 }
 
 void TForm1::Button1Click()
 {
     std::mt19937 &generator = randomGenerator();
-    generator.seed(seedSource());
+    reseed(generator, timeOfDay());
     // Ticks already due belong to the game that is being left.
     Timer1->skipDueTicks();
     Label2->setText(QStringLiteral("0:00:00:0"));
@@ -196,10 +212,8 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click()
 {
-    const std::unique_ptr<TForm2, ModalForm::Releaser> form(new TForm2(this, RankFileName));
-    Form2 = form.get();
-    if (const std::optional<StoredTable> stored = ReadRankFile(RankFileName))
-        form->setFieldTexts(stored->table);
+    const std::unique_ptr<TForm2, ModalForm::Releaser> form(new TForm2(this));
+    form->setFieldTexts(readShownTable(RankFileName).table);
     // A screen reader reads the table as the dialog opens, then the field that
     // has the focus, rank 1's, which tells its own entry: the told line starts
     // after it, so that rank 1 is said once.
@@ -210,13 +224,13 @@ void TForm1::Button3Click()
 void TForm1::Information1Click()
 {
     const std::unique_ptr<TForm3, ModalForm::Releaser> form(new TForm3(this));
-    Form3 = form.get();
     form->ShowModal();
 }
 
 void TForm1::NumMove(Panel *sender)
 {
-    slideCell(StrToInt(sender->objectName().mid(1, 2)), false);
+    const auto index = std::find(cells_.cbegin(), cells_.cend(), sender) - cells_.cbegin();
+    slideCell(cellNumberAt(int(index)), false);
 }
 
 void TForm1::slideCell(int cell, bool byKey)
@@ -278,7 +292,7 @@ void TForm1::ArrowKey(Qt::Key key, bool wholeRun)
         tellMove(spokenBlocked(arrow, readBoard()), false);
         return;
     }
-    if (cells_.at(std::size_t(4 * (*cell / 10 - 1) + *cell % 10 - 1))->isEnabled())
+    if (cells_.at(std::size_t(boardIndexOf(*cell)))->isEnabled())
         slideCell(*cell, true);
 }
 
@@ -366,7 +380,6 @@ void TForm1::placeFinishTime(const QString &clockText, const QString &winningMov
 {
     const FinishEntry entry = openFinishEntry(RankFileName, clockText);
     const std::unique_ptr<TForm2, ModalForm::Releaser> form(new TForm2(this, entry));
-    Form2 = form.get();
     const QString finish = spokenFinish(clockText, entry.rank);
     tellWithWindow(form.get(), winningMove.isEmpty() ? finish
                                                      : Spoken::tr("%1, %2", "the winning move, then the finish")
@@ -428,7 +441,7 @@ void TForm1::openMenuByKey()
     PopupMenu1->setActiveAction(N1);
 }
 
-// T and B, which no button uses, reach the window whichever has the focus;
+// T, B and G, which no button uses, reach the window whichever has the focus;
 // so does Shift+F10, which opens the menu as the Menu key does.
 void TForm1::keyPressEvent(QKeyEvent *event)
 {

@@ -81,7 +81,19 @@ public:
                                     ? given : QFile::encodeName(QDir::currentPath()) + '/' + given;
         if (!name.startsWith('/'))
             return stopped({WalkStop::Failed, name, 0, ENOENT});
-        // The names to walk, the walked one last; the marker stands after the guarded folder.
+        queueNames(name);
+        if (!enterRoot())
+            return stopped({WalkStop::Failed, "/", 0, errno});
+        while (!pending_.isEmpty())
+            if (std::optional<Walk> end = step(pending_.takeLast()))
+                return std::move(*end);
+        return fileIsFolder();
+    }
+
+private:
+    // The names to walk, the walked one last; the marker stands after the guarded folder.
+    void queueNames(const QByteArray &name)
+    {
         const QByteArray guarded = rules_.guardedFolder;
         if (!guarded.isEmpty() && name.startsWith(guarded + '/')) {
             pending_ = name.mid(guarded.size() + 1).split('/');
@@ -94,82 +106,85 @@ public:
             pending_ = name.split('/');
             std::reverse(pending_.begin(), pending_.end());
         }
-        if (!enterRoot())
-            return stopped({WalkStop::Failed, "/", 0, errno});
-        int links = 0, made = 0, tries = 0;
-        QByteArray lastMade; // the folder made last, until it is entered
-        while (!pending_.isEmpty()) {
-            const QByteArray part = pending_.takeLast();
-            if (part == GuardMark) {
-                // The data folder is reached: from here on every folder is checked.
-                guarded_ = true;
-                if (const std::optional<WalkStop> stop = guardStop(folderInfo_, path_))
-                    return stopped(*stop);
-                continue;
-            }
-            const bool last = remainingNames() == 0;
-            if (part.isEmpty() || part == ".") {
-                if (last)
-                    return fileIsFolder();
-                continue;
-            }
-            const QByteArray walked = (path_ == "/" ? QByteArray() : path_) + '/' + part;
-            OpenFile node(part == ".." ? ::openat(folder_.fd(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC)
-                                       : openPath(folder_.fd(), part.constData()));
-            if (!node.isOpen()) {
-                if (errno != ENOENT)
-                    return stopped({WalkStop::Failed, walked, 0, errno});
-                if (last)
-                    return found(part, walked, false, {});
-                if (!rules_.make)
-                    return stopped({WalkStop::Missing, walked, 0, ENOENT});
-                // A folder made again counts as a try, a new one as a level.
-                if (walked == lastMade ? ++tries > MostMakingTries : ++made > MostMade)
-                    return stopped({WalkStop::NotMade, walked, 0, EAGAIN});
-                lastMade = walked;
-                if (const int error = makeFolder(folder_.fd(), part); error != 0)
-                    return stopped({WalkStop::NotMade, walked, 0, error});
-                pending_.append(part); // and now into it
-                continue;
-            }
-            struct stat info {};
-            if (::fstat(node.fd(), &info) != 0)
-                return stopped({WalkStop::Failed, walked, 0, errno});
-            if (S_ISLNK(info.st_mode)) {
-                if (info.st_uid != ::geteuid() && info.st_uid != folderInfo_.st_uid)
-                    return stopped({WalkStop::UntrustedLink, walked, info.st_uid, 0});
-                // Read from the link that was checked, not from its name again.
-                QByteArray target(PATH_MAX, Qt::Uninitialized);
-                const ssize_t size = ::readlinkat(node.fd(), "", target.data(), size_t(target.size()));
-                if (++links > MostLinks || size < 0 || size >= target.size())
-                    return stopped({WalkStop::Failed, walked, 0, size < 0 ? errno : ELOOP});
-                target.truncate(size);
-                if (target.startsWith('/') && !enterRoot())
-                    return stopped({WalkStop::Failed, "/", 0, errno});
-                QByteArrayList parts = target.split('/');
-                std::reverse(parts.begin(), parts.end());
-                pending_ += parts;
-                continue;
-            }
-            if (part == "..") {
-                path_.truncate(std::max<qsizetype>(1, path_.lastIndexOf('/')));
-                if (!enter(std::move(node), info, path_))
-                    return stopped(*stop_);
-                if (last)
-                    return fileIsFolder();
-                continue;
-            }
-            if (last)
-                return found(part, walked, true, info);
-            if (!S_ISDIR(info.st_mode))
-                return stopped({WalkStop::Failed, walked, 0, ENOTDIR});
-            if (!enter(std::move(node), info, walked))
-                return stopped(*stop_);
-        }
-        return fileIsFolder();
     }
 
-private:
+    // One name of the path: nothing while the walk goes on, else where it ended.
+    std::optional<Walk> step(const QByteArray &part)
+    {
+        if (part == GuardMark) {
+            // The data folder is reached: from here on every folder is checked.
+            guarded_ = true;
+            if (const std::optional<WalkStop> stop = guardStop(folderInfo_, path_))
+                return stopped(*stop);
+            return std::nullopt;
+        }
+        const bool last = remainingNames() == 0;
+        if (part.isEmpty() || part == ".")
+            return last ? std::optional<Walk>(fileIsFolder()) : std::nullopt;
+        const QByteArray walked = (path_ == "/" ? QByteArray() : path_) + '/' + part;
+        OpenFile node(part == ".." ? ::openat(folder_.fd(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC)
+                                   : openPath(folder_.fd(), part.constData()));
+        if (!node.isOpen())
+            return nothingNamed(part, walked, last);
+        struct stat info {};
+        if (::fstat(node.fd(), &info) != 0)
+            return stopped({WalkStop::Failed, walked, 0, errno});
+        if (S_ISLNK(info.st_mode))
+            return followLink(node, info, walked);
+        if (part == "..") {
+            path_.truncate(std::max<qsizetype>(1, path_.lastIndexOf('/')));
+            if (!enter(std::move(node), info, path_))
+                return stopped(*stop_);
+            return last ? std::optional<Walk>(fileIsFolder()) : std::nullopt;
+        }
+        if (last)
+            return found(part, walked, true, info);
+        if (!S_ISDIR(info.st_mode))
+            return stopped({WalkStop::Failed, walked, 0, ENOTDIR});
+        if (!enter(std::move(node), info, walked))
+            return stopped(*stop_);
+        return std::nullopt;
+    }
+
+    // Nothing under the name (errno says why): the file to be, or a folder to make
+    // and walk into.
+    std::optional<Walk> nothingNamed(const QByteArray &part, const QByteArray &walked, bool last)
+    {
+        if (errno != ENOENT)
+            return stopped({WalkStop::Failed, walked, 0, errno});
+        if (last)
+            return found(part, walked, false, {});
+        if (!rules_.make)
+            return stopped({WalkStop::Missing, walked, 0, ENOENT});
+        // A folder made again counts as a try, a new one as a level.
+        if (walked == lastMade_ ? ++tries_ > MostMakingTries : ++made_ > MostMade)
+            return stopped({WalkStop::NotMade, walked, 0, EAGAIN});
+        lastMade_ = walked;
+        if (const int error = makeFolder(folder_.fd(), part); error != 0)
+            return stopped({WalkStop::NotMade, walked, 0, error});
+        pending_.append(part); // and now into it
+        return std::nullopt;
+    }
+
+    // A link, followed when the player may trust it: its target's names are walked next.
+    std::optional<Walk> followLink(const OpenFile &link, const struct stat &info, const QByteArray &walked)
+    {
+        if (info.st_uid != ::geteuid() && info.st_uid != folderInfo_.st_uid)
+            return stopped({WalkStop::UntrustedLink, walked, info.st_uid, 0});
+        // Read from the link that was checked, not from its name again.
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t size = ::readlinkat(link.fd(), "", target.data(), size_t(target.size()));
+        if (++links_ > MostLinks || size < 0 || size >= target.size())
+            return stopped({WalkStop::Failed, walked, 0, size < 0 ? errno : ELOOP});
+        target.truncate(size);
+        if (target.startsWith('/') && !enterRoot())
+            return stopped({WalkStop::Failed, "/", 0, errno});
+        QByteArrayList parts = target.split('/');
+        std::reverse(parts.begin(), parts.end());
+        pending_ += parts;
+        return std::nullopt;
+    }
+
     qsizetype remainingNames() const
     {
         return std::count_if(pending_.cbegin(), pending_.cend(), [](const QByteArray &part) {
@@ -230,6 +245,10 @@ private:
     QByteArray path_;
     bool guarded_ = false;
     std::optional<WalkStop> stop_;
+    int links_ = 0;
+    int made_ = 0;
+    int tries_ = 0;
+    QByteArray lastMade_; // the folder made last, until it is entered
 };
 
 } // namespace

@@ -12,7 +12,12 @@
 namespace {
 int boardIndex(int row, int column)
 {
-    return 4 * (row - 1) + (column - 1);
+    return BoardSide * (row - 1) + (column - 1);
+}
+
+bool onBoard(int row, int column)
+{
+    return row >= 1 && row <= BoardSide && column >= 1 && column <= BoardSide;
 }
 
 // The tenths digit of a time text; a missing or other character is no time.
@@ -40,20 +45,30 @@ std::optional<int> decimalField(QStringView field, int below)
 
 // ---- The board ---------------------------------------------------------------
 
+int cellNumberAt(int index)
+{
+    return (index / BoardSide + 1) * 10 + index % BoardSide + 1;
+}
+
+int boardIndexOf(int cellNumber)
+{
+    return onBoard(cellNumber / 10, cellNumber % 10) ? boardIndex(cellNumber / 10, cellNumber % 10) : -1;
+}
+
 std::optional<Board> slideTowardGap(const Board &board, int cell)
 {
     const int row = cell / 10;
     const int column = cell % 10;
-    if (row < 1 || row > 4 || column < 1 || column > 4)
+    if (!onBoard(row, column))
         return std::nullopt;
 
     // The gap is looked for in the clicked cell's row from left to right, then
     // in its column from top to bottom.
     std::optional<int> gapRow, gapColumn;
-    for (int c = 1; c <= 4 && !gapColumn; ++c)
+    for (int c = 1; c <= BoardSide && !gapColumn; ++c)
         if (c != column && board[boardIndex(row, c)].isEmpty())
             gapColumn = c;
-    for (int r = 1; r <= 4 && !gapColumn && !gapRow; ++r)
+    for (int r = 1; r <= BoardSide && !gapColumn && !gapRow; ++r)
         if (r != row && board[boardIndex(r, column)].isEmpty())
             gapRow = r;
     if (!gapRow && !gapColumn)
@@ -86,15 +101,15 @@ std::optional<int> cellForArrow(const Board &board, Arrow arrow)
     const int index = gapIndex(board);
     if (index < 0)
         return std::nullopt;
-    int row = index / 4 + 1;
-    int column = index % 4 + 1;
+    int row = index / BoardSide + 1;
+    int column = index % BoardSide + 1;
     switch (arrow) {
     case Arrow::Left: ++column; break;
     case Arrow::Right: --column; break;
     case Arrow::Up: ++row; break;
     case Arrow::Down: --row; break;
     }
-    if (row < 1 || row > 4 || column < 1 || column > 4)
+    if (!onBoard(row, column))
         return std::nullopt;
     return row * 10 + column;
 }
@@ -105,9 +120,9 @@ std::optional<int> cellForRun(const Board &board, Arrow arrow)
     if (!next)
         return std::nullopt;
     switch (arrow) {
-    case Arrow::Left: return *next / 10 * 10 + 4;
+    case Arrow::Left: return *next / 10 * 10 + BoardSide;
     case Arrow::Right: return *next / 10 * 10 + 1;
-    case Arrow::Up: return 40 + *next % 10;
+    case Arrow::Up: return BoardSide * 10 + *next % 10;
     case Arrow::Down: return 10 + *next % 10;
     }
     return next;
@@ -118,24 +133,22 @@ std::optional<CellLook> cellLook(const QString &caption)
     if (caption.isEmpty())
         return CellLook{CellColour::ButtonFace, false};
     const int n = StrToInt(caption);
-    if (n >= 1 && n <= 4)
-        return CellLook{CellColour::Lime, true};
-    if (n >= 5 && n <= 8)
-        return CellLook{CellColour::Yellow, true};
-    if (n >= 9 && n <= 12)
-        return CellLook{CellColour::Aqua, true};
-    if (n >= 13 && n <= 15)
-        return CellLook{CellColour::Fuchsia, true};
-    return std::nullopt;
+    if (n < 1 || n > TileCount)
+        return std::nullopt;
+    // A tile takes the colour of the row it belongs in.
+    constexpr std::array<CellColour, BoardSide> rowColours{CellColour::Lime, CellColour::Yellow, CellColour::Aqua,
+                                                           CellColour::Fuchsia};
+    return CellLook{rowColours[std::size_t((n - 1) / BoardSide)], true};
 }
 
 Board dealTiles(const std::function<int(int)> &random)
 {
     Board board;
-    for (int position = 0; position < 15; ++position) {
+    const auto tiles = board.begin() + TileCount;
+    for (int position = 0; position < TileCount; ++position) {
         for (;;) {
-            const QString tile = QString::number(random(15) + 1);
-            if (std::find(board.begin(), board.begin() + 15, tile) == board.begin() + 15) {
+            const QString tile = QString::number(random(TileCount) + 1);
+            if (std::find(board.begin(), tiles, tile) == tiles) {
                 board[position] = tile;
                 break;
             }
@@ -153,16 +166,16 @@ bool isSolvableOrder(const Board &board)
 {
     // Parity by counting inversions among the fifteen tiles.
     int inversions = 0;
-    for (int i = 0; i < 15; ++i)
-        for (int j = i + 1; j < 15; ++j)
+    for (int i = 0; i < TileCount; ++i)
+        for (int j = i + 1; j < TileCount; ++j)
             if (board[i].toInt() > board[j].toInt())
                 ++inversions;
-    return board[15].isEmpty() && inversions % 2 == 0;
+    return board[TileCount].isEmpty() && inversions % 2 == 0;
 }
 
 bool isSolvedOrder(const Board &board)
 {
-    for (int i = 0; i < 15; ++i)
+    for (int i = 0; i < TileCount; ++i)
         if (board[i] != QString::number(i + 1))
             return false;
     return true;
@@ -236,8 +249,8 @@ RankTable defaultRankTable()
 {
     RankTable table;
     for (int n = 0; n < 20; n += 2) {
-        table[n] = QStringLiteral("Nothing");
-        table[n + 1] = QStringLiteral("9:59:59:9");
+        table[n] = FreeName;
+        table[n + 1] = FreeTime;
     }
     return table;
 }
@@ -268,13 +281,13 @@ RankTable placeFinish(const RankTable &table, int rank, const QString &clockText
     return placed;
 }
 
-std::optional<RankTable> placeNamedFinish(const std::optional<RankTable> &stored, const QString &name,
-                                          const QString &clockText)
+std::optional<PlacedFinish> placeNamedFinish(const std::optional<RankTable> &stored, const QString &name,
+                                             const QString &clockText)
 {
     const std::optional<int> rank = stored ? rankForFinish(*stored, finishTimeOf(clockText)) : 1;
     if (!rank)
         return std::nullopt;
-    RankTable placed = placeFinish(stored.value_or(defaultRankTable()), *rank, clockText);
-    placed[2 * *rank - 2] = name;
+    PlacedFinish placed{*rank, placeFinish(stored.value_or(defaultRankTable()), *rank, clockText)};
+    placed.table[2 * placed.rank - 2] = name;
     return placed;
 }

@@ -1,14 +1,13 @@
 #pragma once
 
-// The Top-10 dialog and the ranking file.
+// The Top-10 dialog: the table shown, and a finish's entry typed and saved at OK
+// (the ranking file itself is rankfile/'s).
 
 #include "rankfile/finish.h"
-#include "rankfile/place.h"
 #include "platform/modalform.h"
 #include "ui_lank.h"
 
 #include <QList>
-#include <QPointer>
 
 #include <array>
 #include <optional>
@@ -21,10 +20,10 @@ class TForm2 : public ModalForm, public Ui::TForm2
     Q_OBJECT
 
 public:
-    // The dialog to look at the table of `place`: the default table ("Nothing",
-    // "9:59:59:9"), every field read-only, which the command that shows it fills. Its
-    // OK saves nothing.
-    TForm2(QWidget *owner, RankFilePlace place);
+    // The dialog to look at a table: the default table ("Nothing", "9:59:59:9"),
+    // every field read-only, which the command that shows it fills. Its OK saves
+    // nothing.
+    explicit TForm2(QWidget *owner);
     // The dialog for a finish: the entry's table, with the new entry's name field open
     // for typing, or with "Your Time" and the finish time under it when it makes no
     // rank. Its OK saves the entry (saveFinish).
@@ -51,8 +50,7 @@ public:
     // Set by the constructor and setFieldTexts(), which read newEntryRank.
     void describeRanks();
 
-    // Where the table comes from, and the rank of the new entry, 0 for none.
-    const RankFilePlace place;
+    // The rank of the new entry, 0 for none.
     const int newEntryRank;
     // Whether the dialog holds a new entry, which its OK saves.
     bool holdsNewEntry() const { return newEntryRank != 0; }
@@ -80,6 +78,3 @@ private:
     QList<QObject *> components_;
     std::array<Edit *, 20> fields_{};
 };
-
-// The dialog in use, if one is.
-extern QPointer<TForm2> Form2;

@@ -34,6 +34,12 @@ std::function<void()> &terminateHandler()
     return current;
 }
 
+QString &programFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 // Classic desktop colours, so that raised and lowered bevels show clearly.
 QPalette classicPalette()
 {
@@ -70,8 +76,9 @@ QPixmap iconPicture(const std::uint32_t *pixels, int width, int height)
 
 } // namespace
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+Application::Application(int &argc, char **argv, const std::optional<QString> &folder) : QApplication(argc, argv)
 {
+    programFolder() = folder ? *folder : executableFolder(argc > 0 ? QFile::decodeName(argv[0]) : QString());
     initResources();
     // No display name: the toolkit would append it to every window title, and the
     // clock's limit message is titled "エラー" alone.
@@ -95,6 +102,11 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 QString Application::title()
 {
     return QStringLiteral("Tilvaro");
+}
+
+QString Application::folder()
+{
+    return programFolder();
 }
 
 void Application::showException(const QString &message)
