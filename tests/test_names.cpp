@@ -7,6 +7,7 @@
 #include "main.h"
 #include "platform/edit.h"
 #include "rankfile/bytes.h"
+#include "rankhelpers.h"
 #include "boardhelpers.h"
 #include "dialoghelpers.h"
 #include "filehelpers.h"

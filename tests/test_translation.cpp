@@ -19,6 +19,7 @@
 #include "boardhelpers.h"
 #include "dialoghelpers.h"
 #include "filehelpers.h"
+#include "rankhelpers.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
