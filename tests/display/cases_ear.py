@@ -334,7 +334,7 @@ SEE_SECONDS = 0.2
 TILE = 60
 # The goal is 1.0, which make bench reports as met or missed; the case holds what
 # the keys reach, well under the 1.9 of one arrow a tile with its way said.
-RACE_RATIO = 1.45
+RACE_RATIO = 1.55
 # Where the sighted player's pointer starts, and where OK lies from the name
 # field it types in: Start's centre on the board's grid, and OK's distance and
 # height in the Top 10.

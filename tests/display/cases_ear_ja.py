@@ -154,9 +154,15 @@ def ear_ja_game(program):
         figure("saved", voice.seconds(saved))
         time.sleep(2)
         after = said_lines(orca, mark)
-        # Told before the dialog closes, the saved line comes first; the window's
-        # name follows it and cuts nothing off.
-        check(after[:1] == [saved], f"the saved line is not the first thing Orca says after Enter: {after}")
+        # Told before the dialog closes, the saved line comes first on Orca 43; Orca
+        # 48 reads the window's focus coming back first. Either way only the window,
+        # the board and Start come before it, and nothing after it cuts it off.
+        check(saved in after, f"the saved line is not heard: {after}")
+        before = after[:after.index(saved)]
+        rest = after[after.index(saved) + 1:]
+        check(all(line.startswith(("ティルバロ", "盤面", "Start")) for line in before)
+              and (not before or not rest),
+              f"the saved line is cut off or said amid other lines: {after}")
         check(any(line.startswith("ティルバロ") for line in after),
               f"the window is not told by the game's name as a Japanese voice reads it: {after}")
 

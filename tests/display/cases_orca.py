@@ -317,8 +317,13 @@ def orca_game(program):
         mark = orca.heard
         s.key("Return")
         orca.wait_for("Saved: Ann, rank 1.", what="Orca to tell the save")
+        # Orca 43 says it first; Orca 48 reads the window's focus coming back first.
+        # Before it only an echo of the name typed, and the focus back on the window.
         told = [line for line in orca.spoken()[mark:] if not orcas_own(line)]
-        check(told and told[0] == "Saved: Ann, rank 1.", f"Orca said more before the save: {told}")
+        before = told[:told.index("Saved: Ann, rank 1.")]
+        check(all(line.strip(" .") in ("n", "Ann") or window(TITLE).fullmatch(line) or "Start" in line
+                  or line.startswith("Board") for line in before),
+              f"Orca said more before the save: {told}")
         files = s.rank_files()
         check(len(files) == 1, f"OK should have saved one ranking file: {files}")
         name, time_text = read_values(files[0])[:2]
