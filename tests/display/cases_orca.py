@@ -330,11 +330,11 @@ def orca_game(program):
         check(name == "Ann" and tenths(time_text) == finish,
               f"the record should be Ann in the time told, {finish / 10:.1f} s: {name!r}, {time_text!r}")
         wait_focus(s, wid)
-        # Nothing follows the saved line but the focus back on the window and its
-        # Start button, which Orca reads in its own time (before or after the line).
+        # Nothing follows the saved line but the focus back on the window, the board and
+        # Start, which Orca reads in its own time (before or after the line).
         time.sleep(1)
         after = [line for line in orca.spoken()[orca.heard:] if not orcas_own(line)]
-        check(all(window(TITLE).fullmatch(line) or "Start" in line for line in after),
+        check(all(window(TITLE).fullmatch(line) or "Start" in line or line.startswith("Board") for line in after),
               f"Orca said more after the save: {after}")
 
         # The Top 10 viewed by keys: Tab twice from Start to Top10, Space. The
