@@ -241,8 +241,8 @@ void TForm1::slideCell(int cell, bool byKey)
         return;
     writeBoard(*next);
     ColorSet();
-    const QString said = byKey ? spokenSlid(board, *next) : spokenMove(board, *next);
     moveLine_ = spokenSlid(board, *next);
+    const QString said = byKey ? moveLine_ : spokenMove(board, *next);
     FinshSearch();
     // Unless the finish has told it already.
     if (!std::exchange(moveLine_, QString()).isEmpty())
@@ -287,9 +287,10 @@ void TForm1::ArrowKey(Qt::Key key, bool wholeRun)
         announcer_->announce(Spoken::tr("Solved. Start deals a new game."));
         return;
     }
-    const std::optional<int> cell = wholeRun ? cellForRun(readBoard(), arrow) : cellForArrow(readBoard(), arrow);
+    const Board board = readBoard();
+    const std::optional<int> cell = wholeRun ? cellForRun(board, arrow) : cellForArrow(board, arrow);
     if (!cell) {
-        tellMove(spokenBlocked(arrow, readBoard()), false);
+        tellMove(spokenBlocked(arrow, board), false);
         return;
     }
     if (cells_.at(std::size_t(boardIndexOf(*cell)))->isEnabled())

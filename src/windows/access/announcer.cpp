@@ -9,6 +9,21 @@
 #include <QTimer>
 
 namespace {
+// A line for a screen reader alone: named before it joins its window, since the
+// toolkit may make its accessible object, by the name, as soon as it is a child
+// there; a pixel in size, and no target for the mouse or the keyboard.
+QWidget *newSpokenLine(QWidget *parent, const QString &objectName, const QString &line)
+{
+    auto *spoken = new QWidget;
+    spoken->setObjectName(objectName);
+    spoken->setAccessibleName(line);
+    spoken->setGeometry(0, 0, 1, 1);
+    spoken->setFocusPolicy(Qt::NoFocus);
+    spoken->setAttribute(Qt::WA_TransparentForMouseEvents);
+    spoken->setParent(parent);
+    return spoken;
+}
+
 // How long the status bar keeps the lines said before the last, after it.
 constexpr int QuietMilliseconds = 3000;
 // The most lines it keeps, the last included, while lines come without a pause:
@@ -35,12 +50,7 @@ void Announcer::announce(const QString &line)
 {
     if (!lines_.isEmpty())
         lines_.last()->hide();
-    auto *said = new QWidget;
-    said->setObjectName(AnnouncedLineName);
-    said->setAccessibleName(line);
-    said->setGeometry(0, 0, 1, 1);
-    said->setAttribute(Qt::WA_TransparentForMouseEvents);
-    said->setParent(this);
+    QWidget *said = newSpokenLine(this, AnnouncedLineName, line);
     said->show();
     lines_.append(said);
     while (lines_.size() > KeptLines)
@@ -78,18 +88,12 @@ QString inWords(const QString &line)
 void tellWithWindow(QWidget *window, const QString &line)
 {
     installAccessibleWidgets();
+    const QString words = inWords(line);
     auto *told = window->findChild<QWidget *>(ToldLineName, Qt::FindDirectChildrenOnly);
-    if (!told) {
-        // Named before it joins the window: the toolkit may make its accessible
-        // object, by the name, as soon as it is a child there.
-        told = new QWidget;
-        told->setObjectName(ToldLineName);
-        told->setParent(window);
-        told->setGeometry(0, 0, 1, 1);
-        told->setFocusPolicy(Qt::NoFocus);
-        told->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    told->setAccessibleName(inWords(line));
+    if (told)
+        told->setAccessibleName(words);
+    else
+        told = newSpokenLine(window, ToldLineName, words);
     told->show();
 }
 
