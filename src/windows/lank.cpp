@@ -185,8 +185,9 @@ void TForm2::Button1Click()
     // frontend ignores QInputMethod::commit(), the toolkit's own request.
     SpeedButton1->setFocus(Qt::OtherFocusReason);
     if (holdsNewEntry()) {
+        const QString name = field(2 * newEntryRank - 1)->text();
         try {
-            rankFileBytesFromValues(entry_->tableWithName(field(2 * newEntryRank - 1)->text()));
+            rankFileBytesFromValues(entry_->tableWithName(name));
         } catch (const AppError &error) {
             // A name that can never be stored: OK saves once the player has changed it.
             AllowEscape();
@@ -196,14 +197,14 @@ void TForm2::Button1Click()
                 throw AppError(sentenceLines({cannotSaveMessage(entry_->place, tr("the Top 10 is too long to be written back")),
                                               escapeLeaves()}));
             QStringList sentences{error.message()};
-            if (cp932FromText(field(2 * newEntryRank - 1)->text()).badIndex >= 0)
+            if (cp932FromText(name).badIndex >= 0)
                 sentences << tr("A name can hold letters without accents, digits, signs, kana and kanji");
             sentences << tr("Correct the name, then press OK") << escapeLeaves();
             throw AppError(sentenceLines(sentences));
         }
         SavedFinish saved;
         try {
-            saved = saveFinish(*entry_, field(2 * newEntryRank - 1)->text());
+            saved = saveFinish(*entry_, name);
         } catch (const AppError &error) {
             // When saving keeps failing the player is not held in the dialog: after
             // a failure Esc closes it, and the message says so.
@@ -211,7 +212,6 @@ void TForm2::Button1Click()
             throw AppError(sentenceLines({error.message(), tr("Press OK to try again"), escapeLeaves()}));
         }
         if (saved.rank) {
-            const QString name = field(2 * newEntryRank - 1)->text();
             savedLine = spokenSaved(name, *saved.rank);
             // Saved, though the disk may not have it yet: the player is told, and the
             // dialog closes as after any save.
